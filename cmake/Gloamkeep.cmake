@@ -1,16 +1,28 @@
-# gloamkeep_library(NAME DIR [LIBS ...]): a static library of every source in DIR.
-function(gloamkeep_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# gloamkeep_library(NAME DIRS dir... [LIBS lib...]): a static library of the sources directly
+# in each of the DIRS (not below them: sub-folders are libraries of their own).
+function(gloamkeep_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# gloamkeep_test(NAME DIR [LIBS ...]): one GoogleTest binary of every test source in DIR,
-# each test case registered with CTest so they run in parallel.
-function(gloamkeep_test name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# gloamkeep_test(NAME DIRS dir... [LIBS lib...]): one GoogleTest binary of the test sources in
+# the DIRS (recursively), each test case its own CTest test so that they run in parallel.
+function(gloamkeep_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GLOAMKEEP_BINARY=$<TARGET_FILE:gloamkeep>")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "GLOAMKEEP_BINARY=$<TARGET_FILE:gloamkeep>;GLOAMKEEP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

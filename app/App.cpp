@@ -1,0 +1,75 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "engine/core/Log.h"
+#include "engine/render/Png.h"
+#include "game/content/Scenes.h"
+
+namespace gk {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) { interrupted = true; }
+
+}  // namespace
+
+void InstallInterruptHandler() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+}
+
+bool Interrupted() { return interrupted; }
+
+App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(chosen), engine(std::move(platform)) {
+    engine.SetSeedOverride(options.seed);
+    engine.random.InitState(engine.ClockSeed());
+    RegisterScenes(engine.scenes);
+}
+
+App::~App() = default;
+
+void App::Start() {
+    const std::filesystem::path& folder = engine.GetPlatform().DataFolder();
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error) Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
+    engine.scenes.LoadNow(0);
+}
+
+void App::Run() {
+    while (!engine.IsQuitting()) {
+        if (Interrupted()) {
+            engine.Quit();
+            break;
+        }
+        engine.RunFrame();
+    }
+}
+
+std::string App::StateLine() const {
+    JsonWriter json;
+    json.BeginObject();
+    json.Value("frame", static_cast<int64_t>(engine.time.FrameCount()));
+    json.Value("time", engine.time.GameTimeExact());
+    json.Value("unscaledTime", engine.time.UnscaledTimeExact());
+    json.Value("timeScale", engine.time.TimeScale());
+    json.Value("scene", engine.scenes.ActiveBuildIndex());
+    json.Value("sceneName", engine.scenes.ActiveName());
+    for (const StateFields& fields : stateFields) fields(*this, json);
+    json.EndObject();
+    return json.Text();
+}
+
+bool App::Screenshot(std::string_view name) {
+    auto path = ResolveInDataFolder(engine.GetPlatform().DataFolder(), name);
+    if (!path) {
+        Log::Error("Refused screenshot file name \"" + std::string(name) + "\": it must stay inside the data folder");
+        return false;
+    }
+    return WritePng(*path, engine.GetPlatform().CaptureScreen());
+}
+
+}  // namespace gk

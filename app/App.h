@@ -1,0 +1,51 @@
+#pragma once
+// The running game: the engine on its platform, the UI, the scenes, and the state report
+// of the automation interface.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/ui/UiSystem.h"
+
+namespace gk {
+
+class App {
+public:
+    // Adds the game's fields to a state line.
+    using StateFields = std::function<void(const App&, JsonWriter&)>;
+
+    App(const Options& options, std::unique_ptr<Platform> platform);
+    ~App();
+
+    // Makes the data folder and loads the first scene.
+    void Start();
+    // Plays until the game quits (or is interrupted).
+    void Run();
+
+    [[nodiscard]] Engine& GetEngine() { return engine; }
+    [[nodiscard]] const Engine& GetEngine() const { return engine; }
+    [[nodiscard]] UiSystem& GetUi() { return ui; }
+
+    void AddStateFields(StateFields fields) { stateFields.push_back(std::move(fields)); }
+    [[nodiscard]] std::string StateLine() const;
+    // Writes a PNG of the screen into the data folder; false (logged) when the name is
+    // refused or the file cannot be written.
+    bool Screenshot(std::string_view name);
+
+private:
+    Options options;
+    Engine engine;
+    UiSystem ui{engine};
+    std::vector<StateFields> stateFields;
+};
+
+// Set by SIGINT/SIGTERM: the game quits cleanly at the next frame.
+void InstallInterruptHandler();
+[[nodiscard]] bool Interrupted();
+
+}  // namespace gk

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of gloamkeep. Every flag is listed once, in the table in CommandLine.cpp.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Platform.h"
+
+namespace gk {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    glm::ivec2 size{1280, 720};
+    std::optional<DeviceType> device;
+    std::optional<uint64_t> seed;
+    std::optional<std::filesystem::path> script;
+    bool keepRunning = false;
+    double frameTime = 1.0 / 30.0;
+    bool help = false;
+};
+
+// Options, or the one line that says what is wrong with the command line.
+[[nodiscard]] std::variant<Options, std::string> ParseCommandLine(std::span<const std::string_view> arguments);
+[[nodiscard]] std::string Usage();
+
+}  // namespace gk

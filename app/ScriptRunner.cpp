@@ -1,0 +1,80 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace gk {
+
+int ScriptRunner::Run() {
+    for (const ScriptCommand& command : script.commands) {
+        if (app.GetEngine().IsQuitting() || Interrupted()) break;
+        if (std::string error = Execute(command); !error.empty()) {
+            std::cerr << script.fileName << ":" << command.line << ": " << error << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+void ScriptRunner::RunFrames(int count) {
+    Engine& engine = app.GetEngine();
+    for (int i = 0; i < count && !engine.IsQuitting() && !Interrupted(); ++i) engine.RunFrame();
+}
+
+void ScriptRunner::RunFor(double seconds) {
+    Engine& engine = app.GetEngine();
+    const double target = engine.time.UnscaledTimeExact() + seconds;
+    while (engine.time.UnscaledTimeExact() + 1e-6 < target && !engine.IsQuitting() && !Interrupted()) {
+        engine.RunFrame();
+    }
+}
+
+void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) {
+    app.GetEngine().input.Enqueue({type, position, finger});
+}
+
+std::string ScriptRunner::Execute(const ScriptCommand& command) {
+    Engine& engine = app.GetEngine();
+    switch (command.kind) {
+        case CommandKind::Wait: RunFor(command.seconds); return {};
+        case CommandKind::Frames: RunFrames(command.frames); return {};
+        case CommandKind::Tap:
+            // A phone sees a touch, a desktop a mouse click; the press and the release land
+            // on consecutive frames.
+            if (engine.GetPlatform().GetDeviceType() == DeviceType::Phone) {
+                Enqueue(InputEventType::TouchDown, command.position);
+                Enqueue(InputEventType::TouchUp, command.position);
+            } else {
+                Enqueue(InputEventType::MouseDown, command.position);
+                Enqueue(InputEventType::MouseUp, command.position);
+            }
+            return {};
+        case CommandKind::Touch:
+        case CommandKind::Mouse: Enqueue(command.event, command.position, command.finger); return {};
+        case CommandKind::Click:
+        case CommandKind::Hold: {
+            Button* button = app.GetUi().FindButton(command.name);
+            if (!button) return "no active button named \"" + command.name + "\"";
+            if (!button->IsInteractable()) return "button \"" + command.name + "\" does not take presses now";
+            Handle<Button> held(button);
+            held->Press();
+            if (command.kind == CommandKind::Hold) RunFor(command.seconds);
+            if (held) held->Release(true);
+            return {};
+        }
+        case CommandKind::Back:
+            Enqueue(InputEventType::BackDown, {});
+            Enqueue(InputEventType::BackUp, {});
+            return {};
+        case CommandKind::Background: engine.SendApplicationPause(true); return {};
+        case CommandKind::Foreground: engine.SendApplicationPause(false); return {};
+        case CommandKind::Quit: engine.Quit(); return {};
+        case CommandKind::Screenshot: app.Screenshot(command.name); return {};
+        case CommandKind::State:
+            std::cout << app.StateLine() << std::endl;
+            return {};
+    }
+    return {};
+}
+
+}  // namespace gk

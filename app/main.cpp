@@ -1,0 +1,66 @@
+// gloamkeep: the game. See README.md for the command line and the automation script.
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPaths.h"
+
+int main(int argc, char** argv) {
+    using namespace gk;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    auto parsed = ParseCommandLine(arguments);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "gloamkeep: " << *error << std::endl;
+        return 2;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    // The script is read and checked whole before anything runs or is written.
+    std::optional<Script> script;
+    if (options.script) {
+        auto loaded = LoadScript(*options.script);
+        if (auto* error = std::get_if<std::string>(&loaded)) {
+            std::cerr << "gloamkeep: " << *error << std::endl;
+            return 2;
+        }
+        script = std::move(std::get<Script>(loaded));
+    }
+    const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : SdlUserDataFolder();
+
+    std::unique_ptr<Platform> platform;
+    if (options.headless) {
+        HeadlessOptions headless;
+        headless.screenSize = options.size;
+        headless.frameTime = options.frameTime;
+        headless.device = options.device.value_or(DeviceType::Phone);
+        headless.dataFolder = dataFolder;
+        platform = std::make_unique<HeadlessPlatform>(headless);
+    } else {
+        std::cerr << "gloamkeep: this build has no window backend yet; run with --headless" << std::endl;
+        return 1;
+    }
+
+    InstallInterruptHandler();
+    App app(options, std::move(platform));
+    app.Start();
+    int status = 0;
+    if (script) {
+        status = ScriptRunner(app, *script).Run();
+        if (status != 0) return status;
+        if (!options.keepRunning) {
+            app.GetEngine().Quit();
+            return 0;
+        }
+    }
+    app.Run();
+    return status;
+}

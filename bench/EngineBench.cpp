@@ -1,0 +1,7 @@
+// Engine frame costs. Run with scripts/bench.
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+}

@@ -1,0 +1,76 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace gk {
+
+void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
+    scenes[buildIndex] = Entry{std::move(name), std::move(builder)};
+}
+
+int SceneManager::FindIndex(const std::string& name) const {
+    for (const auto& [index, entry] : scenes) {
+        if (entry.name == name) return index;
+    }
+    return -1;
+}
+
+const std::string& SceneManager::ActiveName() const {
+    static const std::string none;
+    auto it = scenes.find(activeIndex);
+    return it == scenes.end() ? none : it->second.name;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (!Has(buildIndex)) {
+        Log::Error("Scene " + std::to_string(buildIndex) + " is not in the build");
+        return;
+    }
+    requestedIndex = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    auto operation = std::make_shared<AsyncOperation>();
+    if (!Has(buildIndex)) {
+        Log::Error("Scene " + std::to_string(buildIndex) + " is not in the build");
+        operation->isDone = true;
+        return operation;
+    }
+    operation->buildIndex = buildIndex;
+    pending = operation;
+    return operation;
+}
+
+void SceneManager::LoadNow(int buildIndex) {
+    auto it = scenes.find(buildIndex);
+    if (it == scenes.end()) {
+        Log::Error("Scene " + std::to_string(buildIndex) + " is not in the build");
+        return;
+    }
+    engine.ReplaceScene(it->second.builder);
+    activeIndex = buildIndex;
+}
+
+void SceneManager::ProcessLoads() {
+    if (pending) {
+        std::shared_ptr<AsyncOperation> operation = pending;
+        if (operation->progress < 0.9f) {
+            operation->progress = 0.9f;  // the scene is ready to be built
+        } else if (operation->allowSceneActivation && requestedIndex < 0) {
+            pending.reset();
+            LoadNow(operation->buildIndex);
+            operation->progress = 1.0f;
+            operation->isDone = true;
+            return;
+        }
+    }
+    if (requestedIndex >= 0) {
+        const int index = requestedIndex;
+        requestedIndex = -1;
+        pending.reset();  // an immediate load overrides a held one
+        LoadNow(index);
+    }
+}
+
+}  // namespace gk

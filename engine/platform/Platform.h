@@ -1,0 +1,52 @@
+#pragma once
+// What the engine needs from the machine it runs on. Backends: platform/sdl (a real window,
+// GPU, sound and input) and platform/headless (no window, fixed frame time, for tests,
+// automation and benchmarks). Game code reaches the machine only through this.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Image.h"
+
+namespace gk {
+
+class Input;
+
+enum class DeviceType { Phone, Desktop };
+
+// The app's lifecycle notices.
+enum class AppEvent { Pause, Resume, Quit };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Feeds pending input into the queue and reports lifecycle notices.
+    virtual void PollEvents(Input& input, std::vector<AppEvent>& events) = 0;
+    // Real seconds the coming frame stands for (fixed in headless runs).
+    virtual double FrameDelta() = 0;
+    // Shows the frame and, on a real device, waits to keep to the target frame rate.
+    virtual void EndFrame(int targetFrameRate) = 0;
+
+    [[nodiscard]] virtual glm::ivec2 ScreenSize() const = 0;
+    [[nodiscard]] virtual DeviceType GetDeviceType() const = 0;
+    [[nodiscard]] virtual bool IsHeadless() const = 0;
+    // The per-user folder where saves and screenshots go. Created on first use.
+    [[nodiscard]] virtual const std::filesystem::path& DataFolder() const = 0;
+    // Seconds since the Unix epoch: the only way game code reads the wall clock.
+    [[nodiscard]] virtual double WallClock() const = 0;
+    virtual bool OpenURL(std::string_view url) = 0;
+    // The last frame as drawn (blank at the screen size where nothing draws).
+    [[nodiscard]] virtual Image CaptureScreen() = 0;
+};
+
+// Resolves a file name from outside (a script, a player) inside the data folder. Refuses an
+// empty name, an absolute path and any name with a ".." part; nothing leaves the folder.
+[[nodiscard]] std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::path& folder,
+                                                                       std::string_view name);
+
+}  // namespace gk

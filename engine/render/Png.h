@@ -1,0 +1,15 @@
+#pragma once
+// PNG files of images (screenshots, captures).
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/render/Image.h"
+
+namespace gk {
+
+// Writes the image; false (and one logged line) when the file cannot be written.
+bool WritePng(const std::filesystem::path& path, const Image& image);
+[[nodiscard]] std::optional<Image> ReadPng(const std::filesystem::path& path);
+
+}  // namespace gk
