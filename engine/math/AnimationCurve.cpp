@@ -12,9 +12,13 @@ namespace {
 
 constexpr float kStep = std::numeric_limits<float>::infinity();
 
-float Slope(const Keyframe& a, const Keyframe& b) { return (b.value - a.value) / (b.time - a.time); }
+float Slope(const Keyframe& a, const Keyframe& b) {
+    return (b.value - a.value) / (b.time - a.time);
+}
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // Cubic Hermite between two keys, s in [0, 1] across the segment.
 float Hermite(const Keyframe& left, const Keyframe& right, float time) {
@@ -41,8 +45,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
-    return AnimationCurve({{t0, v0, 0.0f, 0.0f, TangentMode::Linear},
-                           {t1, v1, 0.0f, 0.0f, TangentMode::Linear}});
+    return AnimationCurve(
+        {{t0, v0, 0.0f, 0.0f, TangentMode::Linear}, {t1, v1, 0.0f, 0.0f, TangentMode::Linear}});
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
@@ -79,7 +83,9 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     return index;
 }
 
-int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
+int AnimationCurve::AddKey(float time, float value) {
+    return AddKey(Keyframe{time, value});
+}
 
 void AnimationCurve::RemoveKey(int index) {
     assert(index >= 0 && static_cast<std::size_t>(index) < keys_.size() &&
@@ -103,9 +109,13 @@ void AnimationCurve::SetTangentMode(int index, TangentMode mode) {
     RefitTangents();
 }
 
-float AnimationCurve::FirstTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
+float AnimationCurve::FirstTime() const {
+    return keys_.empty() ? 0.0f : keys_.front().time;
+}
 
-float AnimationCurve::LastTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
+float AnimationCurve::LastTime() const {
+    return keys_.empty() ? 0.0f : keys_.back().time;
+}
 
 void AnimationCurve::SortAndMerge() {
     std::stable_sort(keys_.begin(), keys_.end(), ByTime);

@@ -17,8 +17,8 @@ inline float Sign(float f);                    // -1 for negatives, +1 otherwise
 inline bool Approximately(float a, float b);   // equal within 1e-6, relative to the larger size
 
 // --- Interpolation ------------------------------------------------------------------------------
-constexpr float Lerp(float a, float b, float t);           // t clamped to [0, 1]
-constexpr float LerpUnclamped(float a, float b, float t);  // extrapolates outside [0, 1]
+constexpr float Lerp(float a, float b, float t);             // t clamped to [0, 1]
+constexpr float LerpUnclamped(float a, float b, float t);    // extrapolates outside [0, 1]
 constexpr float InverseLerp(float a, float b, float value);  // in [0, 1]; 0 when a == b
 constexpr float SmoothStep(float from, float to, float t);   // Hermite-eased Lerp, t clamped
 // Moves current towards target by at most maxDelta, never past it.
@@ -62,7 +62,9 @@ constexpr int Clamp(int value, int min, int max) {
     return value;
 }
 
-constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+constexpr float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 inline float Repeat(float t, float length) {
     if (!(length > 0.0f)) return 0.0f;
@@ -76,16 +78,22 @@ inline float PingPong(float t, float length) {
     return length - glm::abs(r - length);
 }
 
-inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 inline bool Approximately(float a, float b) {
     float scale = glm::max(glm::abs(a), glm::abs(b));
     return glm::abs(a - b) <= 1e-6f * glm::max(scale, 1.0f);
 }
 
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+constexpr float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 constexpr float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -108,7 +116,9 @@ inline float DeltaAngle(float current, float target) {
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 inline float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);

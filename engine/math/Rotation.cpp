@@ -102,8 +102,8 @@ float Angle(const glm::quat& a, const glm::quat& b) {
     if (a == b || a == -b) return 0.0f;  // exactly, where rounding below would leave a trace
     glm::quat delta = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
     // atan2 keeps small angles exact where acos of a dot product would round them to 0.
-    float halfAngle = std::atan2(glm::length(glm::vec3(delta.x, delta.y, delta.z)),
-                                 glm::abs(delta.w));
+    float halfAngle =
+        std::atan2(glm::length(glm::vec3(delta.x, delta.y, delta.z)), glm::abs(delta.w));
     return glm::degrees(2.0f * halfAngle);
 }
 

@@ -12,7 +12,9 @@ namespace gk {
 
 // --- Building rotations -------------------------------------------------------------------------
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 // Rotation by degrees about axis (any length); a zero axis gives no rotation.
 glm::quat AngleAxis(float degrees, glm::vec3 axis);
 // Rotation whose forward is `forward` and whose up lies as close to `up` as possible. A zero

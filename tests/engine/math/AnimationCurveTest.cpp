@@ -23,9 +23,15 @@ void ExpectSamples(const AnimationCurve& curve, std::initializer_list<Sample> sa
 }
 
 // A cubic, and its slope: keys taken from it must reproduce it exactly between them.
-float Cubic(float t) { return t * t * t - 2.0f * t + 1.0f; }
-float CubicSlope(float t) { return 3.0f * t * t - 2.0f; }
-Keyframe CubicKey(float t) { return {t, Cubic(t), CubicSlope(t), CubicSlope(t)}; }
+float Cubic(float t) {
+    return t * t * t - 2.0f * t + 1.0f;
+}
+float CubicSlope(float t) {
+    return 3.0f * t * t - 2.0f;
+}
+Keyframe CubicKey(float t) {
+    return {t, Cubic(t), CubicSlope(t), CubicSlope(t)};
+}
 
 TEST(AnimationCurve, HermiteSegmentHasTheKnownMiddleValues) {
     AnimationCurve curve({{0, 0, 0, 2}, {2, 4, 0, 0}});
@@ -44,7 +50,8 @@ TEST(AnimationCurve, KeysWithACubicsSlopesReproduceTheCubic) {
 }
 
 TEST(AnimationCurve, LinearRunsStraightBetweenKeys) {
-    ExpectSamples(AnimationCurve::Linear(0, 0, 2, 4), {{0, 0}, {0.5f, 1}, {1, 2}, {1.5f, 3}, {2, 4}});
+    ExpectSamples(AnimationCurve::Linear(0, 0, 2, 4),
+                  {{0, 0}, {0.5f, 1}, {1, 2}, {1.5f, 3}, {2, 4}});
     ExpectSamples(AnimationCurve::Linear(1, 10, 3, 0), {{1, 10}, {2, 5}, {2.5f, 2.5f}});
 
     // Linear keys aim their tangents at each neighbour: a broken line, straight on every piece.
@@ -72,7 +79,8 @@ TEST(AnimationCurve, HoldsTheEndValuesOutsideItsKeys) {
     ExpectSamples(curve, {{0, 2}, {-100, 2}, {3.5f, 6}, {1e6f, 6}});
     EXPECT_EQ(curve.Evaluate(std::nanf("")), 2.0f);
 
-    ExpectSamples(AnimationCurve::Constant(0, 2, 3.5f), {{-1, 3.5f}, {0, 3.5f}, {1, 3.5f}, {5, 3.5f}});
+    ExpectSamples(AnimationCurve::Constant(0, 2, 3.5f),
+                  {{-1, 3.5f}, {0, 3.5f}, {1, 3.5f}, {5, 3.5f}});
 }
 
 TEST(AnimationCurve, OneKeyIsFlatAndNoKeysIsZero) {

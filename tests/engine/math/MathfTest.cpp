@@ -53,7 +53,10 @@ TEST(Mathf, LerpClampsItsFactorAndLerpUnclampedDoesNot) {
         EXPECT_NEAR(Lerp(c.a, c.b, c.c), c.expected, kEps);
     }
     const Case3 unclamped[] = {
-        {0, 10, 0.5f, 5}, {0, 10, -1, -10}, {0, 10, 2, 20}, {10, 0, 1.5f, -5},
+        {0, 10, 0.5f, 5},
+        {0, 10, -1, -10},
+        {0, 10, 2, 20},
+        {10, 0, 1.5f, -5},
     };
     for (const Case3& c : unclamped) {
         SCOPED_TRACE(Trace(c));
@@ -63,9 +66,8 @@ TEST(Mathf, LerpClampsItsFactorAndLerpUnclampedDoesNot) {
 
 TEST(Mathf, InverseLerpGivesTheClampedFactor) {
     const Case3 cases[] = {
-        {0, 10, 5, 0.5f}, {0, 10, -5, 0}, {0, 10, 15, 1},
-        {10, 0, 2.5f, 0.75f},  // a falling range
-        {3, 3, 3, 0},          // an empty range has no factor
+        {0, 10, 5, 0.5f}, {0, 10, -5, 0}, {0, 10, 15, 1}, {10, 0, 2.5f, 0.75f},  // a falling range
+        {3, 3, 3, 0},  // an empty range has no factor
     };
     for (const Case3& c : cases) {
         SCOPED_TRACE(Trace(c));
@@ -75,8 +77,8 @@ TEST(Mathf, InverseLerpGivesTheClampedFactor) {
 
 TEST(Mathf, SmoothStepEasesBetweenTheEnds) {
     const Case3 cases[] = {
-        {0, 10, 0, 0},        {0, 10, 0.25f, 1.5625f}, {0, 10, 0.5f, 5}, {0, 10, 0.75f, 8.4375f},
-        {0, 10, 1, 10},       {0, 10, -1, 0},          {0, 10, 3, 10},   {10, 20, 0.5f, 15},
+        {0, 10, 0, 0},  {0, 10, 0.25f, 1.5625f}, {0, 10, 0.5f, 5}, {0, 10, 0.75f, 8.4375f},
+        {0, 10, 1, 10}, {0, 10, -1, 0},          {0, 10, 3, 10},   {10, 20, 0.5f, 15},
     };
     for (const Case3& c : cases) {
         SCOPED_TRACE(Trace(c));
@@ -89,9 +91,9 @@ TEST(Mathf, RepeatWrapsNegativesAndExactMultiplesIntoRange) {
         float t, length, expected;
     };
     const Case cases[] = {
-        {0, 3, 0},    {2, 3, 2},     {5, 3, 2},          {3, 3, 0},         {6, 3, 0},
-        {-1, 3, 2},   {-3, 3, 0},    {-4.5f, 3, 1.5f},   {7.5f, 2.5f, 0},   {-0.25f, 1, 0.75f},
-        {720, 360, 0}, {-90, 360, 270},
+        {0, 3, 0},       {2, 3, 2},          {5, 3, 2},     {3, 3, 0},
+        {6, 3, 0},       {-1, 3, 2},         {-3, 3, 0},    {-4.5f, 3, 1.5f},
+        {7.5f, 2.5f, 0}, {-0.25f, 1, 0.75f}, {720, 360, 0}, {-90, 360, 270},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.t) + " in " + std::to_string(c.length));
@@ -108,7 +110,7 @@ TEST(Mathf, PingPongIsATriangleWave) {
         float t, length, expected;
     };
     const Case cases[] = {
-        {0, 2, 0},  {1, 2, 1},  {2, 2, 2},  {3, 2, 1},       {4, 2, 0},       {5, 2, 1},
+        {0, 2, 0},  {1, 2, 1},  {2, 2, 2},  {3, 2, 1},          {4, 2, 0},       {5, 2, 1},
         {-1, 2, 1}, {-2, 2, 2}, {-4, 2, 0}, {0.6f, 0.4f, 0.2f}, {0.8f, 0.4f, 0}, {8.5f, 2, 0.5f},
     };
     for (const Case& c : cases) {
@@ -193,7 +195,8 @@ TEST(Mathf, VectorLerpAndMoveTowards) {
     ExpectNear(MoveTowards(glm::vec3(1, 2, 3), glm::vec3(1, 2, 3), 1.0f), glm::vec3(1, 2, 3), kEps);
 }
 
-// --- SmoothDamp -----------------------------------------------------------------------------------
+// --- SmoothDamp
+// -----------------------------------------------------------------------------------
 
 struct SpringStep {
     int step;

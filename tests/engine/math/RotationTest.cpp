@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtx/string_cast.hpp>
 
 namespace gk {
 namespace {
@@ -15,7 +15,9 @@ const glm::vec3 kUp(0, 1, 0);
 const glm::vec3 kForward(0, 0, 1);
 const glm::quat kIdentity(1, 0, 0, 0);
 
-std::string Str(glm::vec3 v) { return glm::to_string(v); }
+std::string Str(glm::vec3 v) {
+    return glm::to_string(v);
+}
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << Str(actual) << " vs " << Str(expected);
@@ -38,22 +40,23 @@ void ExpectInDegreeRange(glm::vec3 e) {
     }
 }
 
-// --- Euler ----------------------------------------------------------------------------------------
+// --- Euler
+// ----------------------------------------------------------------------------------------
 
 TEST(Rotation, EulerTurnsAxesTheLeftHandedWay) {
     struct Case {
         glm::vec3 euler, input, expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, kForward, kRight},         // yaw right
-        {{0, -90, 0}, kForward, -kRight},       // yaw left
-        {{0, 180, 0}, kForward, -kForward},     // turn round
-        {{90, 0, 0}, kForward, -kUp},           // pitch down
-        {{-90, 0, 0}, kForward, kUp},           // pitch up
-        {{90, 0, 0}, kUp, kForward},            // pitching down tips the top forward
-        {{0, 0, 90}, kRight, kUp},              // roll
-        {{0, 0, 90}, kForward, kForward},       // roll keeps forward
-        {{0, 90, 0}, kUp, kUp},                 // yaw keeps up
+        {{0, 90, 0}, kForward, kRight},      // yaw right
+        {{0, -90, 0}, kForward, -kRight},    // yaw left
+        {{0, 180, 0}, kForward, -kForward},  // turn round
+        {{90, 0, 0}, kForward, -kUp},        // pitch down
+        {{-90, 0, 0}, kForward, kUp},        // pitch up
+        {{90, 0, 0}, kUp, kForward},         // pitching down tips the top forward
+        {{0, 0, 90}, kRight, kUp},           // roll
+        {{0, 0, 90}, kForward, kForward},    // roll keeps forward
+        {{0, 90, 0}, kUp, kUp},              // yaw keeps up
         {{30, 0, 0}, kForward, {0, -0.5f, std::sqrt(3.0f) / 2}},
     };
     for (const Case& c : cases) {
@@ -98,10 +101,14 @@ struct EulerCase {
 
 TEST(Rotation, EulerAnglesReadBackWhatEulerWasGiven) {
     const EulerCase cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},        {{10, 20, 30}, {10, 20, 30}},
-        {{45, 0, 0}, {45, 0, 0}},      {{0, 270, 0}, {0, 270, 0}},
-        {{300, 200, 100}, {300, 200, 100}}, {{89, 359, 1}, {89, 359, 1}},
-        {{271, 45, 180}, {271, 45, 180}},   {{0, 0, 359.5f}, {0, 0, 359.5f}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}},
+        {{45, 0, 0}, {45, 0, 0}},
+        {{0, 270, 0}, {0, 270, 0}},
+        {{300, 200, 100}, {300, 200, 100}},
+        {{89, 359, 1}, {89, 359, 1}},
+        {{271, 45, 180}, {271, 45, 180}},
+        {{0, 0, 359.5f}, {0, 0, 359.5f}},
         {{30, 179.5f, 181}, {30, 179.5f, 181}},
     };
     for (const EulerCase& c : cases) {
@@ -137,9 +144,9 @@ TEST(Rotation, EulerAnglesWrapIntoZeroTo360) {
 
 TEST(Rotation, EulerAnglesFoldRollIntoYawWhenLookingStraightUpOrDown) {
     const EulerCase cases[] = {
-        {{90, 30, 0}, {90, 30, 0}},    {{90, 30, 20}, {90, 10, 0}},
-        {{90, 0, 45}, {90, 315, 0}},   {{270, 30, 20}, {270, 50, 0}},
-        {{-90, 0, 0}, {270, 0, 0}},    {{-90, 200, -10}, {270, 190, 0}},
+        {{90, 30, 0}, {90, 30, 0}},  {{90, 30, 20}, {90, 10, 0}},
+        {{90, 0, 45}, {90, 315, 0}}, {{270, 30, 20}, {270, 50, 0}},
+        {{-90, 0, 0}, {270, 0, 0}},  {{-90, 200, -10}, {270, 190, 0}},
     };
     for (const EulerCase& c : cases) {
         SCOPED_TRACE("Euler" + Str(c.given));
@@ -155,8 +162,8 @@ TEST(Rotation, EulerAnglesRebuildAnyRotation) {
     std::normal_distribution<float> normal;
     std::uniform_real_distribution<float> degrees(-720.0f, 720.0f);
     for (int i = 0; i < 500; ++i) {
-        glm::quat q = glm::normalize(glm::quat(normal(random), normal(random), normal(random),
-                                               normal(random)));
+        glm::quat q = glm::normalize(
+            glm::quat(normal(random), normal(random), normal(random), normal(random)));
         glm::vec3 e = EulerAngles(q);
         ExpectInDegreeRange(e);
         ExpectSameRotation(Euler(e), q, 1e-4f);
@@ -215,8 +222,8 @@ TEST(Rotation, FromToRotationTakesTheShortestTurn) {
         glm::vec3 from, to;
     };
     const Case cases[] = {
-        {kForward, kRight},  {kRight, {0, 2, 0}}, {{1, 2, 3}, {-3, 0.5f, 2}},
-        {kUp, kUp},          {kForward, -kForward}, {kRight, -kRight}, {{1, 1, 0}, {-1, -1, 0}},
+        {kForward, kRight},    {kRight, {0, 2, 0}}, {{1, 2, 3}, {-3, 0.5f, 2}}, {kUp, kUp},
+        {kForward, -kForward}, {kRight, -kRight},   {{1, 1, 0}, {-1, -1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.from) + " -> " + Str(c.to));
@@ -266,7 +273,7 @@ TEST(Rotation, SlerpBlendsAlongTheShorterArc) {
         {kIdentity, Euler(0, 90, 0), 0.5f, Euler(0, 45, 0)},
         {kIdentity, Euler(0, 90, 0), 0.0f, kIdentity},
         {kIdentity, Euler(0, 90, 0), 1.0f, Euler(0, 90, 0)},
-        {kIdentity, Euler(0, 90, 0), 1.5f, Euler(0, 90, 0)},   // t clamped
+        {kIdentity, Euler(0, 90, 0), 1.5f, Euler(0, 90, 0)},  // t clamped
         {kIdentity, Euler(0, 90, 0), -1.0f, kIdentity},
         {kIdentity, -Euler(0, 90, 0), 0.5f, Euler(0, 45, 0)},  // sign does not matter
         {Euler(0, 350, 0), Euler(0, 10, 0), 0.5f, kIdentity},  // across the wrap
@@ -318,7 +325,8 @@ TEST(Rotation, RotateTowardsStepsAtMostMaxDegrees) {
 TEST(Rotation, SlerpOfDirectionsTurnsAndBlendsLength) {
     const float half = std::sqrt(0.5f);
     ExpectNear(Slerp(kRight, kForward, 0.5f), {half, 0, half});
-    ExpectNear(Slerp(glm::vec3(2, 0, 0), glm::vec3(0, 0, 4), 0.5f), glm::vec3(half, 0, half) * 3.0f);
+    ExpectNear(Slerp(glm::vec3(2, 0, 0), glm::vec3(0, 0, 4), 0.5f),
+               glm::vec3(half, 0, half) * 3.0f);
     ExpectNear(Slerp(kRight, kForward, 2.0f), kForward);  // t clamped
     ExpectNear(Slerp(kRight, kForward, -1.0f), kRight);
     ExpectNear(Slerp(kUp, kUp * 3.0f, 0.5f), kUp * 2.0f);  // same direction, lengths blend
