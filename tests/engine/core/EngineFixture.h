@@ -43,8 +43,8 @@ public:
 
 class EngineTest : public ::testing::Test {
 protected:
+    Journal journal;  // before the engine: its teardown still writes here
     std::unique_ptr<Engine> engine = MakeEngine();
-    Journal journal;
 
     Recorder& AddRecorder(SceneObject& object, const std::string& label) {
         return object.AddComponent<Recorder>(journal, label);

@@ -1,0 +1,68 @@
+// The command line: what it takes, and the one line it prints for each bad input.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace gk {
+namespace {
+
+std::variant<Options, std::string> Parse(std::vector<std::string_view> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+TEST(CommandLineTest, ReadsEveryFlag) {
+    auto parsed = Parse({"--headless", "--data-dir", "/tmp/x", "--size", "800x600", "--device", "desktop", "--seed",
+                         "42", "--script", "night.txt", "--keep-running", "--frame-time=0.02"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+    const Options& o = std::get<Options>(parsed);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.size, glm::ivec2(800, 600));
+    EXPECT_EQ(*o.device, DeviceType::Desktop);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.script, "night.txt");
+    EXPECT_TRUE(o.keepRunning);
+    EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+}
+
+TEST(CommandLineTest, DefaultsAreAWindowAt1280x720AtThirtyFrames) {
+    const Options o = std::get<Options>(Parse({}));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.size, glm::ivec2(1280, 720));
+    EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 30.0);
+    EXPECT_FALSE(o.device.has_value());
+    EXPECT_FALSE(o.seed.has_value());
+}
+
+struct BadCase {
+    std::vector<std::string_view> arguments;
+    std::string message;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, SaysWhatIsWrongInOneLine) {
+    auto parsed = Parse(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    const std::string& message = std::get<std::string>(parsed);
+    EXPECT_EQ(message, GetParam().message);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCommandLine,
+    ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\" (try --help)"},
+                      BadCase{{"--size", "12"}, "--size needs WxH in pixels, like 1280x720, got \"12\""},
+                      BadCase{{"--size", "0x10"}, "--size needs WxH in pixels, like 1280x720, got \"0x10\""},
+                      BadCase{{"--size"}, "--size needs a value: WxH"},
+                      BadCase{{"--device", "tablet"}, "--device needs phone or desktop, got \"tablet\""},
+                      BadCase{{"--seed", "-3"}, "--seed needs a whole number from 0 up, got \"-3\""},
+                      BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 up, got \"12abc\""},
+                      BadCase{{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
+                      BadCase{{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
+                      BadCase{{"--headless=yes"}, "--headless takes no value"},
+                      BadCase{{"--keep-running"}, "--keep-running goes with --script"}));
+
+}  // namespace
+}  // namespace gk
