@@ -17,8 +17,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 
 void LogRoutineFailure(const Component& owner, const char* what) {
-    Log::Error("Exception in a routine of " + TypeName(owner) + " on \"" +
-               owner.GetGameObject().name + "\": " + what);
+    Log::Error("Exception in a routine of " + TypeName(owner) + " on \"" + owner.GetGameObject().name + "\": " + what);
 }
 
 }  // namespace
@@ -29,22 +28,26 @@ RoutineScheduler::~RoutineScheduler() {
     for (Slot& slot : slots) slot.routine.Reset();
 }
 
-bool RoutineScheduler::Matches(Entry entry) const {
-    return entry.slot < slots.size() && slots[entry.slot].generation == entry.generation &&
-           slots[entry.slot].state != State::Free;
+bool RoutineScheduler::Live(uint32_t slot, uint32_t generation) const {
+    return slot < slots.size() && slots[slot].generation == generation && slots[slot].state != State::Free;
+}
+
+bool RoutineScheduler::Waiting(Entry entry) const {
+    return Live(entry.slot, entry.generation) && slots[entry.slot].state == State::Suspended &&
+           slots[entry.slot].ticket == entry.ticket;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.scheduler != this || !Matches({handle.slot, handle.generation})) return false;
-    State state = slots[handle.slot].state;
+    if (handle.scheduler != this || !Live(handle.slot, handle.generation)) return false;
+    const State state = slots[handle.slot].state;
     return state == State::Suspended || state == State::Running;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, Routine routine) {
     if (!routine) return {};
     if (!owner.GetGameObject().ActiveInHierarchy()) {
-        Log::Warning("A routine of " + TypeName(owner) + " could not start: \"" +
-                     owner.GetGameObject().name + "\" is inactive");
+        Log::Warning("A routine of " + TypeName(owner) + " could not start: \"" + owner.GetGameObject().name +
+                     "\" is inactive");
         return {};
     }
     uint32_t index;
@@ -59,17 +62,16 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, R
     slot.routine = std::move(routine);
     slot.owner = &owner;
     slot.nameHash = std::hash<std::string_view>{}(name);
-    slot.state = State::Running;
     ++owner.routineCount;
     ++liveCount;
-    active.push_back({index, slot.generation});
-    RoutineHandle handle = HandleOf(index);
-    Resume({index, slot.generation});
+    const RoutineHandle handle = HandleOf(index);
+    Resume(index);
     return handle;
 }
 
-void RoutineScheduler::Resume(Entry entry) {
-    Slot& slot = slots[entry.slot];
+void RoutineScheduler::Resume(uint32_t index) {
+    // Slots live in a deque: starting routines inside this step never moves this one.
+    Slot& slot = slots[index];
     slot.state = State::Running;
     Component* owner = slot.owner;
     bool hasNext = false;
@@ -80,7 +82,7 @@ void RoutineScheduler::Resume(Entry entry) {
     } catch (...) {
         LogRoutineFailure(*owner, "unknown exception");
     }
-    AfterStep(entry.slot, hasNext);
+    AfterStep(index, hasNext);
 }
 
 void RoutineScheduler::AfterStep(uint32_t index, bool hasNext) {
@@ -96,22 +98,27 @@ void RoutineScheduler::AfterStep(uint32_t index, bool hasNext) {
 void RoutineScheduler::Schedule(uint32_t index) {
     Slot& slot = slots[index];
     slot.wait = slot.routine.Current();
+    const Entry entry{index, slot.generation, ++slot.ticket};
     const int64_t frame = time.FrameCount();
     switch (slot.wait.kind) {
         case WaitKind::NextFrame:
             slot.resumeFrame = frame + 1;
+            nextFrameQueue.push_back(entry);
             break;
         case WaitKind::Seconds:
             slot.resumeFrame = frame + 1;
             slot.resumeTime = time.GameTimeExact() + static_cast<double>(slot.wait.seconds);
+            timedQueue.push_back(entry);
             break;
         case WaitKind::EndOfFrame:
             slot.resumeFrame = endOfFrameRanFor >= frame ? frame + 1 : frame;
+            endOfFrameQueue.push_back(entry);
             break;
         case WaitKind::Routine:
             // Waiting on a routine that already ended resumes at the next frame step, never
             // in the same breath (a loop over such waits would never yield).
             slot.resumeFrame = IsRunning(slot.wait.routine) ? frame : frame + 1;
+            routineQueue.push_back(entry);
             break;
     }
 }
@@ -126,14 +133,12 @@ void RoutineScheduler::Finish(uint32_t index) {
     ++slot.generation;
     freeSlots.push_back(index);
     --liveCount;
+    // Routines waiting on this one go on in the step that is running, if any.
     if (phase != Phase::Idle) {
-        for (size_t i = 0; i < active.size(); ++i) {
-            Entry entry = active[i];
-            if (!Matches(entry)) continue;
-            const Slot& waiter = slots[entry.slot];
-            if (waiter.state == State::Suspended && waiter.wait.kind == WaitKind::Routine &&
-                waiter.wait.routine.scheduler == this && waiter.wait.routine.slot == index &&
-                waiter.wait.routine.generation == finishedGeneration) {
+        for (const Entry& entry : routineQueue) {
+            if (!Waiting(entry)) continue;
+            const RoutineHandle& awaited = slots[entry.slot].wait.routine;
+            if (awaited.scheduler == this && awaited.slot == index && awaited.generation == finishedGeneration) {
                 ready.push_back(entry);
             }
         }
@@ -143,7 +148,7 @@ void RoutineScheduler::Finish(uint32_t index) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (handle.scheduler != this || !Matches({handle.slot, handle.generation})) return;
+    if (handle.scheduler != this || !Live(handle.slot, handle.generation)) return;
     Slot& slot = slots[handle.slot];
     if (slot.state == State::Running) {
         slot.state = State::Stopped;  // freed when it next suspends or returns
@@ -155,63 +160,68 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopNamed(const Component& owner, std::string_view name) {
     if (owner.routineCount == 0) return;
     const size_t hash = std::hash<std::string_view>{}(name);
-    for (size_t i = 0; i < active.size(); ++i) {
-        Entry entry = active[i];
-        if (Matches(entry) && slots[entry.slot].owner == &owner && slots[entry.slot].nameHash == hash) {
-            Stop({this, entry.slot, entry.generation});
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].state != State::Free && slots[i].owner == &owner && slots[i].nameHash == hash) {
+            Stop(HandleOf(i));
         }
     }
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner.routineCount == 0) return;
-    for (size_t i = 0; i < active.size(); ++i) {
-        Entry entry = active[i];
-        if (Matches(entry) && slots[entry.slot].owner == &owner) {
-            Stop({this, entry.slot, entry.generation});
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].state != State::Free && slots[i].owner == &owner) Stop(HandleOf(i));
+    }
+}
+
+bool RoutineScheduler::FrameDue(const Slot& slot) const { return time.FrameCount() >= slot.resumeFrame; }
+
+bool RoutineScheduler::TimeDue(const Slot& slot) const {
+    return time.FrameCount() >= slot.resumeFrame && time.GameTimeExact() + kTimeTolerance >= slot.resumeTime;
+}
+
+bool RoutineScheduler::RoutineDue(const Slot& slot) const {
+    return time.FrameCount() >= slot.resumeFrame && !IsRunning(slot.wait.routine);
+}
+
+void RoutineScheduler::CollectDue(std::vector<Entry>& queue, bool (RoutineScheduler::*due)(const Slot&) const) {
+    size_t kept = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Entry entry = queue[i];
+        if (!Waiting(entry)) continue;  // stopped, or suspended again since
+        if ((this->*due)(slots[entry.slot])) {
+            ready.push_back(entry);
+        } else {
+            queue[kept++] = entry;
         }
     }
+    queue.resize(kept);
 }
 
-bool RoutineScheduler::IsDue(const Slot& slot, Phase now) const {
-    if (slot.state != State::Suspended) return false;
-    const int64_t frame = time.FrameCount();
-    if (frame < slot.resumeFrame) return false;
-    switch (slot.wait.kind) {
-        case WaitKind::NextFrame: return now == Phase::Frame;
-        case WaitKind::Seconds:
-            return now == Phase::Frame && time.GameTimeExact() + kTimeTolerance >= slot.resumeTime;
-        case WaitKind::EndOfFrame: return now == Phase::EndOfFrame;
-        case WaitKind::Routine: return now == Phase::Frame && !IsRunning(slot.wait.routine);
-    }
-    return false;
-}
-
-void RoutineScheduler::RunPhase(Phase now) {
-    phase = now;
-    ready.clear();
-    size_t kept = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-        Entry entry = active[i];
-        if (!Matches(entry)) continue;
-        active[kept++] = entry;
-        if (IsDue(slots[entry.slot], now)) ready.push_back(entry);
-    }
-    active.resize(kept);
+void RoutineScheduler::ResumeReady() {
     for (size_t i = 0; i < ready.size(); ++i) {
-        Entry entry = ready[i];
-        if (!Matches(entry) || slots[entry.slot].state != State::Suspended) continue;
-        Resume(entry);
+        const Entry entry = ready[i];
+        if (Waiting(entry)) Resume(entry.slot);
     }
     ready.clear();
     phase = Phase::Idle;
 }
 
-void RoutineScheduler::RunFrameStep() { RunPhase(Phase::Frame); }
+void RoutineScheduler::RunFrameStep() {
+    phase = Phase::Frame;
+    ready.clear();
+    CollectDue(nextFrameQueue, &RoutineScheduler::FrameDue);
+    CollectDue(timedQueue, &RoutineScheduler::TimeDue);
+    CollectDue(routineQueue, &RoutineScheduler::RoutineDue);
+    ResumeReady();
+}
 
 void RoutineScheduler::RunEndOfFrameStep() {
     endOfFrameRanFor = time.FrameCount();
-    RunPhase(Phase::EndOfFrame);
+    phase = Phase::EndOfFrame;
+    ready.clear();
+    CollectDue(endOfFrameQueue, &RoutineScheduler::FrameDue);
+    ResumeReady();
 }
 
 }  // namespace gk

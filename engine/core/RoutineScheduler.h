@@ -49,26 +49,36 @@ private:
         Wait wait;
         int64_t resumeFrame = 0;
         double resumeTime = 0.0;
+        uint32_t ticket = 0;  // bumped at every suspension; stale queue entries no longer match
     };
+    // A suspended routine in one of the wait queues, valid while its slot still holds the
+    // same routine in the same suspension.
     struct Entry {
         uint32_t slot;
         uint32_t generation;
+        uint32_t ticket;
     };
     enum class Phase : uint8_t { Idle, Frame, EndOfFrame };
 
     RoutineHandle HandleOf(uint32_t slot) const { return {const_cast<RoutineScheduler*>(this), slot, slots[slot].generation}; }
-    bool Matches(Entry entry) const;
-    void Resume(Entry entry);
+    bool Live(uint32_t slot, uint32_t generation) const;
+    bool Waiting(Entry entry) const;
+    void Resume(uint32_t slot);
     void AfterStep(uint32_t slot, bool hasNext);
     void Schedule(uint32_t slot);
     void Finish(uint32_t slot);
-    bool IsDue(const Slot& slot, Phase phase) const;
-    void RunPhase(Phase phase);
+    // Moves the due entries of queue into ready; keeps the ones still waiting.
+    void CollectDue(std::vector<Entry>& queue, bool (RoutineScheduler::*due)(const Slot&) const);
+    bool FrameDue(const Slot& slot) const;
+    bool TimeDue(const Slot& slot) const;
+    bool RoutineDue(const Slot& slot) const;
+    void ResumeReady();
 
     const Time& time;
     std::deque<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<Entry> active;  // start order
+    // Suspended routines by what they wait for, in the order they suspended.
+    std::vector<Entry> nextFrameQueue, timedQueue, endOfFrameQueue, routineQueue;
     std::vector<Entry> ready;
     Phase phase = Phase::Idle;
     int64_t endOfFrameRanFor = 0;
