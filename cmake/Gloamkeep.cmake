@@ -1,12 +1,18 @@
+# The .cpp files of the given folders (GLOB: only directly in each; GLOB_RECURSE: below too).
+function(gloamkeep_sources out mode)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(${mode} found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # gloamkeep_library(NAME DIRS dir... [LIBS lib...]): a static library of the sources directly
 # in each of the DIRS (not below them: sub-folders are libraries of their own).
 function(gloamkeep_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-  set(sources)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  gloamkeep_sources(sources GLOB ${ARG_DIRS})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -16,11 +22,7 @@ endfunction()
 # the DIRS (recursively), each test case its own CTest test so that they run in parallel.
 function(gloamkeep_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-  set(sources)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  gloamkeep_sources(sources GLOB_RECURSE ${ARG_DIRS})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
