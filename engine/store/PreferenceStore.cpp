@@ -57,7 +57,9 @@ Statement Prepare(sqlite3* db, const char* sql, int& rc) {
     return Statement(statement);
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -68,9 +70,26 @@ std::string ErrorText(sqlite3* db, int rc) {
     return text;
 }
 
+// Whether a failure while reading the file comes from what is in it (damage) rather than from
+// the machine around it (locks, memory, the disk, permissions). SQLite reports some damage, such
+// as an unknown schema format, only as a plain SQLITE_ERROR.
 bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
 }
 
 bool IsBusy(int rc) {
@@ -79,7 +98,7 @@ bool IsBusy(int rc) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -133,7 +152,9 @@ int CheckHeader(const std::string& path, std::string& error) {
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
 
 PreferenceStore::OpenResult PreferenceStore::Open(const std::string& filePath) {
     Close();
@@ -145,8 +166,6 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::string& filePath) {
             Log::Warning(result.message);
             break;
         case OpenStatus::Locked:
-            Log::Error(result.message);
-            break;
         case OpenStatus::Error:
             Log::Error(result.message);
             CloseDatabase();
@@ -165,8 +184,16 @@ PreferenceStore::OpenResult PreferenceStore::OpenLocked(const std::string& fileP
 
     std::string error;
     int rc = CheckHeader(filePath, error);
-    if (rc == SQLITE_OK) rc = OpenDatabase(filePath, error);
-    if (rc == SQLITE_OK) rc = LoadEntries(error);
+    if (rc == SQLITE_OK) {
+        rc = OpenDatabase(filePath, error);
+        if (rc != SQLITE_OK) {
+            // Opening reads nothing of the file yet, so this is the folder or the machine.
+            result.status = OpenStatus::Error;
+            result.message = "Could not open preference store " + filePath + ": " + error;
+            return result;
+        }
+        rc = LoadEntries(error);
+    }
     if (rc == SQLITE_OK) {
         result.status = OpenStatus::Ok;
         return result;
@@ -218,8 +245,8 @@ bool PreferenceStore::AcquireLock(const std::string& filePath, OpenResult& resul
     }
     if (lockFd < 0) {
         result.status = OpenStatus::Error;
-        result.message = "Could not open preference store lock " + lockPath + ": " +
-                         std::strerror(errno);
+        result.message =
+            "Could not open preference store lock " + lockPath + ": " + std::strerror(errno);
         return false;
     }
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -228,12 +255,12 @@ bool PreferenceStore::AcquireLock(const std::string& filePath, OpenResult& resul
         lockFd = -1;
         if (error == EWOULDBLOCK) {
             result.status = OpenStatus::Locked;
-            result.message = "Preference store " + filePath +
-                             " is in use by another running copy of the game";
+            result.message =
+                "Preference store " + filePath + " is in use by another running copy of the game";
         } else {
             result.status = OpenStatus::Error;
-            result.message = "Could not lock preference store " + filePath + ": " +
-                             std::strerror(error);
+            result.message =
+                "Could not lock preference store " + filePath + ": " + std::strerror(error);
         }
         return false;
     }
@@ -249,19 +276,15 @@ void PreferenceStore::ReleaseLock() {
 }
 
 int PreferenceStore::OpenDatabase(const std::string& filePath, std::string& error) {
-    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = ErrorText(db, rc);
         CloseDatabase();
         return rc;
     }
     sqlite3_extended_result_codes(db, 1);
-    // synchronous is per connection and touches nothing on disk; the journal mode is set only
-    // after the file has been checked, since switching it may write the header.
-    rc = Exec(db, "PRAGMA synchronous=EXTRA");
-    if (rc != SQLITE_OK) error = ErrorText(db, rc);
-    return rc;
+    return SQLITE_OK;
 }
 
 // Reads the whole file. Nothing is written before the file has been checked, so a damaged one
@@ -273,7 +296,8 @@ int PreferenceStore::LoadEntries(std::string& error) {
         if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
         if (rc == SQLITE_ROW) {
             const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-            if (verdict == nullptr || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
+            if (verdict == nullptr ||
+                std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
                 error = std::string("integrity check failed: ") +
                         (verdict ? reinterpret_cast<const char*>(verdict) : "no answer");
                 return SQLITE_CORRUPT;
@@ -314,7 +338,8 @@ int PreferenceStore::LoadEntries(std::string& error) {
             auto text = [&](int column) {
                 const unsigned char* value = sqlite3_column_text(select.get(), column);
                 int size = sqlite3_column_bytes(select.get(), column);
-                return value ? std::string(reinterpret_cast<const char*>(value), size) : std::string();
+                return value ? std::string(reinterpret_cast<const char*>(value), size)
+                             : std::string();
             };
             std::string key = text(0);
             if (index.contains(key)) continue;
@@ -327,7 +352,9 @@ int PreferenceStore::LoadEntries(std::string& error) {
         }
     }
 
+    // Only now that the file has been checked: switching the journal mode may write the header.
     rc = Exec(db, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=EXTRA");
     if (rc == SQLITE_OK && !hasTable) rc = Exec(db, kSchema);
     if (rc != SQLITE_OK) {
         error = ErrorText(db, rc);
@@ -388,7 +415,9 @@ const PreferenceStore::Entry* PreferenceStore::Find(std::string_view key) const 
     return found == index.end() ? nullptr : &*found->second;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const Entry* entry = Find(key);
@@ -461,8 +490,9 @@ bool PreferenceStore::Flush() {
     size_t changes = pending.size() + (deleteAllPending ? 1 : 0);
     if (db == nullptr) {
         if (changes == 0) return true;
-        Log::Error("Could not save preferences: the store " + (path.empty() ? "was never opened" : path + " is not open") +
-                   "; " + std::to_string(changes) + " changes kept in memory");
+        Log::Error("Could not save preferences: the store " +
+                   (path.empty() ? "was never opened" : path + " is not open") + "; " +
+                   std::to_string(changes) + " changes kept in memory");
         return false;
     }
     if (changes == 0) return true;

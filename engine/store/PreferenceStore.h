@@ -39,7 +39,7 @@ public:
 
     struct OpenResult {
         OpenStatus status = OpenStatus::Error;
-        std::string message;  // one line for the log or the player; empty when Ok
+        std::string message;        // one line for the log or the player; empty when Ok
         std::string keptAsidePath;  // where a damaged file went (DamagedKeptAside only)
 
         [[nodiscard]] bool IsOk() const { return status == OpenStatus::Ok; }
@@ -51,13 +51,15 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     [[nodiscard]] OpenResult Open(const std::string& path);  // closes any open file first
-    void Close();                                            // drops unflushed writes, frees the lock
+    void Close();  // drops unflushed writes, frees the lock
     [[nodiscard]] bool IsOpen() const { return db != nullptr; }
 
     [[nodiscard]] bool HasKey(std::string_view key) const;
-    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    [[nodiscard]] std::string GetString(std::string_view key,
+                                        std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
-    // Ints are stored as decimal text; a text that is not a whole 32-bit number reads as the default.
+    // Ints are stored as decimal text; a text that is not a whole 32-bit number reads as the
+    // default.
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, int32_t value);
     // Floats are stored as the shortest decimal text that reads back to the same float, with "."
@@ -66,7 +68,7 @@ public:
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    [[nodiscard]] bool Flush();                        // true when every pending write is on disk
+    [[nodiscard]] bool Flush();  // true when every pending write is on disk
     [[nodiscard]] std::vector<std::string> Keys() const;  // insertion order, see above
     [[nodiscard]] bool HasPendingWrites() const { return deleteAllPending || !pending.empty(); }
 

@@ -53,12 +53,13 @@ std::string ToBase64(const std::vector<uint8_t>& bytes) {
 // padding as zero bytes, so the text is checked first.
 std::vector<uint8_t> FromBase64(std::string_view text) {
     if (text.size() % 4 != 0) {
-        throw DecodeError(DecodeError::Reason::NotBase64,
-                          "Base64 text length " + std::to_string(text.size()) +
-                              " is not a multiple of 4");
+        throw DecodeError(
+            DecodeError::Reason::NotBase64,
+            "Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");
     }
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     for (size_t i = 0; i < text.size() - padding; ++i) {
         if (base64Alphabet.find(text[i]) == std::string_view::npos) {
             throw DecodeError(DecodeError::Reason::NotBase64,
@@ -138,7 +139,8 @@ std::vector<uint8_t> AESKrypto::Transform(const std::vector<uint8_t>& bytes,
     if (EVP_CipherFinal_ex(transform, output.data() + written, &finished) != 1) {
         // Encryption cannot fail here; decryption fails when the padding does not check.
         ERR_clear_error();
-        throw DecodeError(DecodeError::Reason::BadPadding, "the ciphertext's padding does not check");
+        throw DecodeError(DecodeError::Reason::BadPadding,
+                          "the ciphertext's padding does not check");
     }
     output.resize(static_cast<size_t>(written + finished));
     return output;
@@ -188,7 +190,8 @@ void CopyValidUtf8(const uint8_t* bytes, size_t size, Out& out) {
                 out.push_back(static_cast<typename Out::value_type>(bytes[i + k]));
             }
         } else {
-            for (uint8_t byte : replacement) out.push_back(static_cast<typename Out::value_type>(byte));
+            for (uint8_t byte : replacement)
+                out.push_back(static_cast<typename Out::value_type>(byte));
         }
         i += valid;
     }

@@ -29,7 +29,8 @@ namespace gk {
 class DecodeError : public std::runtime_error {
 public:
     enum class Reason {
-        NotBase64,    // a character outside the Base64 alphabet, or a length that is not a multiple of 4
+        NotBase64,    // a character outside the Base64 alphabet, or a length that is not a multiple
+                      // of 4
         WrongLength,  // the ciphertext is empty or not a whole number of blocks
         BadPadding,   // the last block does not end in valid PKCS#7 padding
     };

@@ -33,9 +33,9 @@ public:
     [[nodiscard]] static std::string GetStringValue(const std::string& stringKey,
                                                     bool hasDefaultValue,
                                                     const std::string& defaultValue);
-    static void SetIntValue(const std::string& stringKey, int32_t value);    // "12", "-1"
-    static void SetBoolValue(const std::string& stringKey, bool value);      // "True", "False"
-    static void SetFloatValue(const std::string& stringKey, float value);    // "1.5", "1e+20"
+    static void SetIntValue(const std::string& stringKey, int32_t value);  // "12", "-1"
+    static void SetBoolValue(const std::string& stringKey, bool value);    // "True", "False"
+    static void SetFloatValue(const std::string& stringKey, float value);  // "1.5", "1e+20"
     static void SetStringValue(const std::string& stringKey, const std::string& value);
 
     // The engine store the operations above use. The app sets it once the store is open and keeps

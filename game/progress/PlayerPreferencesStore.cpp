@@ -49,7 +49,9 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
     return true;
 }
 
-bool ParseBool(std::string_view text) { return EqualsIgnoringCase(Trimmed(text), "true"); }
+bool ParseBool(std::string_view text) {
+    return EqualsIgnoringCase(Trimmed(text), "true");
+}
 
 // The shortest text that reads back as the same float; always with ".", whatever the locale.
 std::string FloatText(float value) {

@@ -6,7 +6,9 @@
 
 namespace gk {
 
-SecuredFloat::SecuredFloat(float value) : salt(constructionSalt) { myValue = Encrypt(value); }
+SecuredFloat::SecuredFloat(float value) : salt(constructionSalt) {
+    myValue = Encrypt(value);
+}
 
 std::array<uint8_t, 4> SecuredFloat::Encrypt(float value) const {
     BIFUnion bits;

@@ -39,7 +39,8 @@ public:
     [[nodiscard]] std::array<uint8_t, 4> Encrypt(float value) const;
 
 private:
-    // Any constant serves; it only has to be the same in every build. Nothing stores a SecuredFloat.
+    // Any constant serves; it only has to be the same in every build. Nothing stores a
+    // SecuredFloat.
     static constexpr int32_t constructionSalt = 0x2F6B1D93;
 
     std::array<uint8_t, 4> myValue;

@@ -22,7 +22,9 @@ int32_t Wrapped(int32_t value, int32_t step) {
 }
 }  // namespace
 
-SecuredInt::SecuredInt(int32_t value) : salt(GenerateRandomNumber()) { myValue = value ^ salt; }
+SecuredInt::SecuredInt(int32_t value) : salt(GenerateRandomNumber()) {
+    myValue = value ^ salt;
+}
 
 int32_t SecuredInt::GenerateRandomNumber() {
     std::lock_guard<std::mutex> lock(syncObj);  // released also when the draw throws

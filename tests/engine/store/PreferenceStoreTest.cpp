@@ -57,7 +57,8 @@ std::vector<Row> RowsOnDisk(const fs::path& path) {
                            -1, &select, nullptr);
         while (select && sqlite3_step(select) == SQLITE_ROW) {
             auto text = [&](int column) {
-                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+                return std::string(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
             };
             rows.push_back({text(0), text(1), text(2)});
         }
@@ -107,7 +108,8 @@ protected:
     }
     std::vector<std::string> FilesInDir() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -194,9 +196,9 @@ TEST_F(PreferenceStoreTest, NumbersThatDoNotParseReadAsTheDefault) {
         float asFloat;
     };
     const Case cases[] = {
-        {"12", 12, 12.0f},          {"-7", -7, -7.0f},      {"2.5", 99, 2.5f},
-        {"12abc", 99, 99.0f},       {"", 99, 99.0f},        {"2147483648", 99, 2147483648.0f},
-        {"1e3", 99, 1000.0f},       {"ten", 99, 99.0f},
+        {"12", 12, 12.0f},    {"-7", -7, -7.0f},  {"2.5", 99, 2.5f},
+        {"12abc", 99, 99.0f}, {"", 99, 99.0f},    {"2147483648", 99, 2147483648.0f},
+        {"1e3", 99, 1000.0f}, {"ten", 99, 99.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,11 +263,14 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::string noise(6000, '\0');
     std::mt19937 rng(7);
     for (char& c : noise) c = static_cast<char>(rng());
+    std::string unknownFormat = good;
+    unknownFormat[47] = '\xff';  // the schema format number, big-endian at offset 44
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
+        {"unknown schema format", unknownFormat},
         {"text file", std::string(300, 'x') + "\nthese are not preferences\n"},
         {"random bytes", noise},
         {"truncated to half", good.substr(0, good.size() / 2)},
@@ -415,19 +420,27 @@ struct FullDisk {
         methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
             return Real(f)->pMethods->xTruncate(Real(f), size);
         };
-        methods.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+        methods.xSync = [](sqlite3_file* f, int flags) {
+            return Real(f)->pMethods->xSync(Real(f), flags);
+        };
         methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
             return Real(f)->pMethods->xFileSize(Real(f), size);
         };
-        methods.xLock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); };
-        methods.xUnlock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); };
+        methods.xLock = [](sqlite3_file* f, int lock) {
+            return Real(f)->pMethods->xLock(Real(f), lock);
+        };
+        methods.xUnlock = [](sqlite3_file* f, int lock) {
+            return Real(f)->pMethods->xUnlock(Real(f), lock);
+        };
         methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
             return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
         };
         methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
             return Real(f)->pMethods->xFileControl(Real(f), op, arg);
         };
-        methods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+        methods.xSectorSize = [](sqlite3_file* f) {
+            return Real(f)->pMethods->xSectorSize(Real(f));
+        };
         methods.xDeviceCharacteristics = [](sqlite3_file* f) {
             return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
         };
