@@ -52,7 +52,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Time time;
-    Random random;
+    Random& random = Random::Shared();
     Input input;
     Scene scene;
     SceneManager scenes{*this};

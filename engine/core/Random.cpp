@@ -18,6 +18,11 @@ constexpr float kPi = 3.14159265358979323846f;
 
 }  // namespace
 
+Random& Random::Shared() {
+    static Random shared;
+    return shared;
+}
+
 void Random::InitState(uint64_t seed) {
     for (uint64_t& word : state) word = SplitMix(seed);
 }

@@ -14,6 +14,9 @@ class Random {
 public:
     explicit Random(uint64_t seed = 0) { InitState(seed); }
 
+    // The game's one shared generator (the engine's `random`); main thread only.
+    static Random& Shared();
+
     void InitState(uint64_t seed);
     // A float in [min, max], both ends included (the order of the ends does not matter).
     float Range(float min, float max);

@@ -24,7 +24,7 @@ FloatPair Held(const SecuredFloat& value) {
 
 class SecuredFloatTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random::InitState(4242); }
+    void SetUp() override { Random::Shared().InitState(4242); }
 };
 
 TEST_F(SecuredFloatTest, FloatWrittenWithOnePointFiveReadsExactlyOnePointFive) {

@@ -26,7 +26,7 @@ IntPair Held(const SecuredInt& value) {
 
 class SecuredIntTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random::InitState(4242); }
+    void SetUp() override { Random::Shared().InitState(4242); }
 };
 
 TEST_F(SecuredIntTest, IntConstructedFromZeroReadsZeroAndHoldsItsSalt) {
