@@ -7,6 +7,8 @@
 
 namespace gk {
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (world) world->Unregister(*this);
 }

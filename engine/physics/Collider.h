@@ -26,6 +26,7 @@ public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // offset of the shape from the object's origin, in local space
 
+    Collider();
     ~Collider() override;
     void OnEnable() override;
     void OnDisable() override;
