@@ -56,9 +56,9 @@ private:
     ShapeParams builtParams{};
     glm::vec3 builtCenter{0.0f};
     bool builtTrigger = false;
-    glm::vec3 posedPosition{0.0f};
-    glm::vec3 posedScale{0.0f};
-    glm::vec4 posedRotation{0.0f};
+    glm::mat4 posedMatrix{1.0f};  // the transform the standalone object was last posed from
+    glm::vec3 posedScale{1.0f};
+    bool posed = false;
 };
 
 // A box of the given size (full extents, local space) around center.

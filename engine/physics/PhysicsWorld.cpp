@@ -105,6 +105,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     if (body.world) return;
     body.world = this;
     bodies.push_back(&body);
+    membershipChanged = true;
     body.placeholder = std::make_unique<btSphereShape>(0.05f);
     body.compound = std::make_unique<btCompoundShape>();
     float mass = std::max(body.mass, kMinimumMass);
@@ -137,6 +138,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     body.placeholder.reset();
     std::erase(bodies, &body);
     body.world = nullptr;
+    membershipChanged = true;
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -168,8 +170,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     object->setUserPointer(&collider);
     object->setUserIndex(bullet::kCollider);
     collider.standalone = std::move(object);
-    collider.posedScale = glm::vec3(0.0f);
-    collider.posedRotation = glm::vec4(0.0f);
+    collider.posed = false;
     bullet->world.addCollisionObject(collider.standalone.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
@@ -177,15 +178,22 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
 // --- Keeping Bullet in step ---------------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    bool resolve = membershipChanged;
+    membershipChanged = false;
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i], resolve);
     for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
 }
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
-    Rigidbody* want = nullptr;
-    if (!collider.isTrigger && !collider.StaticOnly()) {
-        Rigidbody* body = collider.GetGameObject().GetComponent<Rigidbody>();
-        if (body && body->world == this) want = body;
+void PhysicsWorld::SyncCollider(Collider& collider, bool resolve) {
+    // Which body the collider belongs to changes only when bodies come or go, or when it
+    // becomes or stops being a trigger; looking it up is the dear part of a sync.
+    Rigidbody* want = collider.body;
+    if (resolve || !collider.shape || collider.isTrigger != collider.builtTrigger) {
+        want = nullptr;
+        if (!collider.isTrigger && !collider.StaticOnly()) {
+            Rigidbody* body = collider.GetGameObject().GetComponent<Rigidbody>();
+            if (body && body->world == this) want = body;
+        }
     }
     Collider::ShapeParams params = collider.Params();
     bool rebuild = !collider.shape || params != collider.builtParams ||
@@ -203,21 +211,18 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     if (!collider.standalone) return;
 
     const Transform& transform = collider.GetTransform();
+    const glm::mat4& world = transform.LocalToWorld();
+    if (collider.posed && world == collider.posedMatrix) return;
     glm::vec3 position = transform.Position();
     glm::quat rotation = transform.Rotation();
     glm::vec3 scale = glm::abs(transform.LossyScale());
-    glm::vec4 rotationKey(rotation.x, rotation.y, rotation.z, rotation.w);
-    if (position == collider.posedPosition && rotationKey == collider.posedRotation &&
-        scale == collider.posedScale) {
-        return;
-    }
-    if (scale != collider.posedScale) collider.shape->setLocalScaling(ToBt(scale));
+    if (!collider.posed || scale != collider.posedScale) collider.shape->setLocalScaling(ToBt(scale));
     btTransform pose(ToBt(rotation), ToBt(position + rotation * (collider.center * scale)));
     collider.standalone->setWorldTransform(pose);
     bullet->world.updateSingleAabb(collider.standalone.get());
-    collider.posedPosition = position;
-    collider.posedRotation = rotationKey;
+    collider.posedMatrix = world;
     collider.posedScale = scale;
+    collider.posed = true;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {

@@ -121,7 +121,7 @@ private:
     void Unregister(Rigidbody& body);
     // Brings Bullet up to date with the components: shapes, attachments, flags, poses.
     void Sync();
-    void SyncCollider(Collider& collider);
+    void SyncCollider(Collider& collider, bool resolve);
     void SyncBody(Rigidbody& body);
     void Detach(Collider& collider);
     void Attach(Collider& collider, Rigidbody* body);
@@ -144,6 +144,7 @@ private:
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     double accumulator = 0.0;
     int nextListener = 1;
+    bool membershipChanged = false;  // bodies came or went since the last sync
     int steps = 0;
 };
 
