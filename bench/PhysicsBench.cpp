@@ -27,13 +27,17 @@ void MakeMineFloor(Engine& engine) {
     const int tiles = 40;
     for (int z = 0; z <= tiles; ++z) {
         for (int x = 0; x <= tiles; ++x) {
-            float bump = 0.05f * std::sin(static_cast<float>(x) * 0.7f) * std::cos(static_cast<float>(z) * 0.5f);
-            vertices.push_back({static_cast<float>(x - tiles / 2), bump, static_cast<float>(z - tiles / 2)});
+            float bump = 0.05f * std::sin(static_cast<float>(x) * 0.7f) *
+                         std::cos(static_cast<float>(z) * 0.5f);
+            vertices.push_back(
+                {static_cast<float>(x - tiles / 2), bump, static_cast<float>(z - tiles / 2)});
         }
     }
     for (int z = 0; z < tiles; ++z) {
         for (int x = 0; x < tiles; ++x) {
-            auto at = [tiles](int cx, int cz) { return static_cast<uint32_t>(cz * (tiles + 1) + cx); };
+            auto at = [tiles](int cx, int cz) {
+                return static_cast<uint32_t>(cz * (tiles + 1) + cx);
+            };
             indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1)});
             indices.insert(indices.end(), {at(x, z), at(x + 1, z + 1), at(x + 1, z)});
         }
@@ -61,9 +65,9 @@ void BM_DebrisExplosionStep(benchmark::State& state) {
     }
     auto throwDebris = [&] {
         for (int i = 0; i < 64; ++i) {
-            debris[i]->GetTransform().SetPosition(
-                {static_cast<float>(i % 4) * 0.6f - 0.9f, 0.4f + static_cast<float>(i / 16) * 0.6f,
-                 static_cast<float>((i / 4) % 4) * 0.6f - 0.9f});
+            debris[i]->GetTransform().SetPosition({static_cast<float>(i % 4) * 0.6f - 0.9f,
+                                                   0.4f + static_cast<float>(i / 16) * 0.6f,
+                                                   static_cast<float>((i / 4) % 4) * 0.6f - 0.9f});
             debris[i]->SetVelocity({0, 0, 0});
             debris[i]->SetAngularVelocity({0, 0, 0});
             debris[i]->AddExplosionForce(40.0f, {0, 0, 0}, 6.0f, 1.0f, ForceMode::Impulse);
@@ -92,9 +96,15 @@ void BM_RaycastThroughThreeHundredColliders(benchmark::State& state) {
         float z = static_cast<float>(i / 20) * 1.5f + 2.0f;
         object.GetTransform().SetPosition({x, static_cast<float>(i % 5) * 0.4f, z});
         switch (i % 3) {
-            case 0: object.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f}; break;
-            case 1: object.AddComponent<SphereCollider>().radius = 0.4f; break;
-            default: object.AddComponent<CapsuleCollider>().radius = 0.3f; break;
+            case 0:
+                object.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+                break;
+            case 1:
+                object.AddComponent<SphereCollider>().radius = 0.4f;
+                break;
+            default:
+                object.AddComponent<CapsuleCollider>().radius = 0.3f;
+                break;
         }
     }
     world.Raycast({0, 1.6f, -5}, {0, 0, 1});  // first cast builds the shapes

@@ -187,7 +187,8 @@ void Animator::Apply(const Layer& layer) {
     for (size_t i = 0; i < clip.positions.size(); ++i) {
         const auto& track = clip.positions[i];
         if (Transform* target = layer.positions[i].Get()) {
-            target->SetLocalPosition({track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t)});
+            target->SetLocalPosition(
+                {track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t)});
         }
     }
     for (size_t i = 0; i < clip.rotations.size(); ++i) {
@@ -195,9 +196,11 @@ void Animator::Apply(const Layer& layer) {
         Transform* target = layer.rotations[i].Get();
         if (!target) continue;
         if (track.mode == RotationTrack::Mode::Euler) {
-            target->SetLocalRotation(Euler(track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t)));
+            target->SetLocalRotation(
+                Euler(track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t)));
         } else {
-            glm::quat q(track.w.Evaluate(t), track.x.Evaluate(t), track.y.Evaluate(t), track.z.Evaluate(t));
+            glm::quat q(track.w.Evaluate(t), track.x.Evaluate(t), track.y.Evaluate(t),
+                        track.z.Evaluate(t));
             float norm = glm::length(q);
             if (norm > 1e-6f) target->SetLocalRotation(q / norm);
         }
@@ -246,7 +249,8 @@ void Animator::Evaluate(float deltaTime) {
             endCount = 1;
         } else if (state.clip->loop) {
             // Every pass over the clip's end (either way) is an end.
-            endCount = static_cast<int>(std::abs(std::floor(layer.time / length) - std::floor(before / length)));
+            endCount = static_cast<int>(
+                std::abs(std::floor(layer.time / length) - std::floor(before / length)));
         } else if (advance >= 0.0f && layer.time >= length) {
             layer.time = length;
             layer.playing = false;

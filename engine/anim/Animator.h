@@ -56,7 +56,8 @@ public:
     [[nodiscard]] static int StringToHash(std::string_view name);
 
     // Adds a state (replacing one of the same name on that layer); layers are made as needed.
-    AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, int layer = 0);
+    AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                            int layer = 0);
     [[nodiscard]] bool HasState(int nameHash, int layer = -1) const;
     [[nodiscard]] int LayerCount() const { return static_cast<int>(layers.size()); }
 

@@ -37,13 +37,17 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(std::shared_ptr<voi
     float r = std::max(radius, 1e-4f);
     float cylinder = std::max(height - 2.0f * r, 0.0f);
     switch (direction) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 
-void MeshCollider::SetTriangles(std::vector<glm::vec3> newVertices, std::vector<uint32_t> newIndices) {
+void MeshCollider::SetTriangles(std::vector<glm::vec3> newVertices,
+                                std::vector<uint32_t> newIndices) {
     vertices = std::move(newVertices);
     indices = std::move(newIndices);
     ++version;
@@ -56,7 +60,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(std::shared_ptr<void>&
             indices[i + 2] >= vertices.size()) {
             continue;
         }
-        mesh->addTriangle(bullet::ToBt(vertices[indices[i]]), bullet::ToBt(vertices[indices[i + 1]]),
+        mesh->addTriangle(bullet::ToBt(vertices[indices[i]]),
+                          bullet::ToBt(vertices[indices[i + 1]]),
                           bullet::ToBt(vertices[indices[i + 2]]));
     }
     storage = mesh;

@@ -73,7 +73,9 @@ void PhysicsWorld::SetGravity(glm::vec3 value) {
     }
 }
 
-int PhysicsWorld::SimulatedObjectCount() const { return bullet->world.getNumCollisionObjects(); }
+int PhysicsWorld::SimulatedObjectCount() const {
+    return bullet->world.getNumCollisionObjects();
+}
 
 int PhysicsWorld::AddContactListener(ContactCallback callback) {
     listeners.emplace_back(nextListener, std::move(callback));
@@ -144,7 +146,8 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::Detach(Collider& collider) {
     if (Rigidbody* body = collider.body) {
         std::erase(body->attached, &collider);
-        if (body->compound && collider.shape) body->compound->removeChildShape(collider.shape.get());
+        if (body->compound && collider.shape)
+            body->compound->removeChildShape(collider.shape.get());
         body->shapeDirty = true;
         collider.body = nullptr;
     }
@@ -171,8 +174,9 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     object->setUserIndex(bullet::kCollider);
     collider.standalone = std::move(object);
     collider.posed = false;
-    bullet->world.addCollisionObject(collider.standalone.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    bullet->world.addCollisionObject(
+        collider.standalone.get(), btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
 // --- Keeping Bullet in step ---------------------------------------------------------------------
@@ -197,7 +201,8 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool resolve) {
     }
     Collider::ShapeParams params = collider.Params();
     bool rebuild = !collider.shape || params != collider.builtParams ||
-                   collider.center != collider.builtCenter || collider.isTrigger != collider.builtTrigger;
+                   collider.center != collider.builtCenter ||
+                   collider.isTrigger != collider.builtTrigger;
     if (rebuild || want != collider.body || (!want && !collider.standalone)) {
         Detach(collider);
         if (rebuild) {
@@ -216,7 +221,8 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool resolve) {
     glm::vec3 position = transform.Position();
     glm::quat rotation = transform.Rotation();
     glm::vec3 scale = glm::abs(transform.LossyScale());
-    if (!collider.posed || scale != collider.posedScale) collider.shape->setLocalScaling(ToBt(scale));
+    if (!collider.posed || scale != collider.posedScale)
+        collider.shape->setLocalScaling(ToBt(scale));
     btTransform pose(ToBt(rotation), ToBt(position + rotation * (collider.center * scale)));
     collider.standalone->setWorldTransform(pose);
     bullet->world.updateSingleAabb(collider.standalone.get());
@@ -230,8 +236,8 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
     float mass = std::max(body.mass, kMinimumMass);
     glm::vec3 scale = glm::abs(transform.LossyScale());
     if (body.shapeDirty || !body.inWorld || body.isKinematic != body.builtKinematic ||
-        mass != body.builtMass || scale != body.builtScale || body.useGravity != body.builtGravity ||
-        body.attached.empty() != body.builtEmpty) {
+        mass != body.builtMass || scale != body.builtScale ||
+        body.useGravity != body.builtGravity || body.attached.empty() != body.builtEmpty) {
         RebuildBody(body);
     }
 
@@ -276,7 +282,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body.compound = std::move(compound);
 
     int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (body.isKinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid.setMassProps(0, btVector3(0, 0, 0));
@@ -433,7 +439,9 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::Forget(const btCollisionObject* object) {
-    std::erase_if(touching, [object](const auto& key) { return key.first == object || key.second == object; });
+    std::erase_if(touching, [object](const auto& key) {
+        return key.first == object || key.second == object;
+    });
 }
 
 SceneObject* PhysicsWorld::OwnerOf(const btCollisionObject* object) {
@@ -442,7 +450,8 @@ SceneObject* PhysicsWorld::OwnerOf(const btCollisionObject* object) {
             return &static_cast<Collider*>(object->getUserPointer())->GetGameObject();
         case bullet::kBody:
             return &static_cast<Rigidbody*>(object->getUserPointer())->GetGameObject();
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -460,20 +469,23 @@ bool PhysicsWorld::Accepts(const btCollisionObject* object, uint32_t layerMask) 
             return !body->attached.empty() && body->IsActiveAndEnabled() &&
                    OnMask(body->GetGameObject(), layerMask);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 namespace {
 
 struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRay(const btVector3& from, const btVector3& to, std::function<bool(const btCollisionObject*)> accepts)
+    FilteredRay(const btVector3& from, const btVector3& to,
+                std::function<bool(const btCollisionObject*)> accepts)
         : ClosestRayResultCallback(from, to), accepts(std::move(accepts)) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
         childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
@@ -521,7 +533,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                uint32_t layerMask) {
     return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
 }
 

@@ -36,7 +36,9 @@ constexpr int kIgnoreRaycastLayer = 2;
 constexpr uint32_t kAllLayers = 0xffffffffu;
 constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
-[[nodiscard]] constexpr uint32_t LayerMask(int layer) { return 1u << layer; }
+[[nodiscard]] constexpr uint32_t LayerMask(int layer) {
+    return 1u << layer;
+}
 
 struct RaycastHit {
     SceneObject* object = nullptr;

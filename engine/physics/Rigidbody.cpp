@@ -25,7 +25,9 @@ void Rigidbody::OnDisable() {
     if (world) world->Unregister(*this);
 }
 
-glm::vec3 Rigidbody::Velocity() const { return body ? ToGlm(body->getLinearVelocity()) : velocity; }
+glm::vec3 Rigidbody::Velocity() const {
+    return body ? ToGlm(body->getLinearVelocity()) : velocity;
+}
 
 void Rigidbody::SetVelocity(glm::vec3 value) {
     velocity = value;
@@ -49,9 +51,15 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     if (!body || isKinematic) return;
     float m = std::max(mass, PhysicsWorld::kMinimumMass);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * m)); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::Force:
+            body->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(ToBt(force * m));
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(ToBt(force));
+            break;
         case ForceMode::VelocityChange:
             body->setLinearVelocity(body->getLinearVelocity() + ToBt(force));
             break;
@@ -63,8 +71,12 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
     if (!body || isKinematic) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(t); break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration: the inertia tensor times it.
             btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
@@ -108,6 +120,8 @@ void Rigidbody::WakeUp() {
     body->setDeactivationTime(0);
 }
 
-bool Rigidbody::IsSleeping() const { return body && !isKinematic && !body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return body && !isKinematic && !body->isActive();
+}
 
 }  // namespace gk

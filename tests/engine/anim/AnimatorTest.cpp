@@ -17,7 +17,8 @@ protected:
     SceneObject& door = engine->CreateObject("Door");
 
     // Slides x from `from` to `to` over `seconds`.
-    static std::shared_ptr<AnimationClip> Slide(float from, float to, float seconds, bool loop = false) {
+    static std::shared_ptr<AnimationClip> Slide(float from, float to, float seconds,
+                                                bool loop = false) {
         auto clip = std::make_shared<AnimationClip>();
         clip->loop = loop;
         Vector3Track track;
@@ -64,7 +65,7 @@ TEST_F(AnimatorTest, StateLengthAndProgressFollowTheSpeeds) {
         float animatorSpeed;
         float stateSpeed;
         float timeScale;
-        float length;          // seconds of the state at these speeds
+        float length;           // seconds of the state at these speeds
         float afterHalfSecond;  // normalised time after 15 frames
     };
     const Case cases[] = {
@@ -153,10 +154,12 @@ TEST_F(AnimatorTest, TracksDriveRotationScaleFloatsAndActiveFlags) {
     scale.path = "Lid";
     scale.x = scale.y = scale.z = AnimationCurve::Linear(0, 1, 1, 2);
     clip->scales.push_back(scale);
-    clip->floats.push_back({"alpha", AnimationCurve::Linear(0, 1, 1, 0), [&alpha](float a) { alpha = a; }});
+    clip->floats.push_back(
+        {"alpha", AnimationCurve::Linear(0, 1, 1, 0), [&alpha](float a) { alpha = a; }});
     ActiveTrack active;
     active.path = "Lid/Glow";
-    active.curve = AnimationCurve({{0, 1, 0, 0, TangentMode::Constant}, {0.5f, 0, 0, 0, TangentMode::Constant}});
+    active.curve = AnimationCurve(
+        {{0, 1, 0, 0, TangentMode::Constant}, {0.5f, 0, 0, 0, TangentMode::Constant}});
     clip->actives.push_back(active);
     EXPECT_FLOAT_EQ(clip->Length(), 1.0f);
 

@@ -45,8 +45,8 @@ protected:
     }
     // A body in empty space, free of gravity, for force checks.
     Rigidbody& FloatingBody(glm::vec3 position) {
-        Rigidbody& body = Ball("Floating " + std::to_string(position.x) + std::to_string(position.z),
-                               position);
+        Rigidbody& body =
+            Ball("Floating " + std::to_string(position.x) + std::to_string(position.z), position);
         body.useGravity = false;
         return body;
     }
@@ -210,7 +210,8 @@ TEST_P(FallTest, BodyFallsLandsAndEntersContactOncePerNewPair) {
 
 INSTANTIATE_TEST_SUITE_P(Floors, FallTest, ::testing::Values(FloorKind::Box, FloorKind::Mesh),
                          [](const auto& info) {
-                             return info.param == FloorKind::Box ? std::string("Box") : std::string("Mesh");
+                             return info.param == FloorKind::Box ? std::string("Box")
+                                                                 : std::string("Mesh");
                          });
 
 TEST_F(PhysicsTest, TriggerReportsTriggerEnterAndLetsBodiesThrough) {
@@ -299,7 +300,8 @@ TEST_F(PhysicsTest, ExplosionPushesBodiesAwayFromItsCentreAndUpward) {
     Rigidbody& far = FloatingBody({4, 0, 0});
     Rigidbody& outside = FloatingBody({6, 0, 0});
     world.Step();
-    for (Rigidbody* body : near) body->AddExplosionForce(10.0f, centre, 5.0f, 1.0f, ForceMode::Impulse);
+    for (Rigidbody* body : near)
+        body->AddExplosionForce(10.0f, centre, 5.0f, 1.0f, ForceMode::Impulse);
     far.AddExplosionForce(10.0f, centre, 5.0f, 1.0f, ForceMode::Impulse);
     outside.AddExplosionForce(10.0f, centre, 5.0f, 1.0f, ForceMode::Impulse);
 
