@@ -1,6 +1,7 @@
 #pragma once
-// Colliders: the shapes physics sees. A collider on an object with a rigidbody is part of that
-// body; one without a body is static and follows its transform. A trigger takes no part in the
+// Colliders: the shapes physics sees. A collider on an object with a rigidbody, or below one
+// (with no nearer body), is part of that body; one without a body is static and follows its
+// transform. A trigger takes no part in the
 // contacts' response and ray casts pass through it; its overlaps are reported as trigger enters.
 // Shape fields may be changed at any time; the next physics step (or ray cast) rebuilds the shape.
 
@@ -56,7 +57,8 @@ private:
     ShapeParams builtParams{};
     glm::vec3 builtCenter{0.0f};
     bool builtTrigger = false;
-    glm::mat4 posedMatrix{1.0f};  // the transform the standalone object was last posed from
+    glm::mat4 attachedPose{1.0f};  // where it sat in its body's space at the last rebuild
+    glm::mat4 posedMatrix{1.0f};   // the transform the standalone object was last posed from
     glm::vec3 posedScale{1.0f};
     bool posed = false;
 };

@@ -194,10 +194,7 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool resolve) {
     Rigidbody* want = collider.body;
     if (resolve || !collider.shape || collider.isTrigger != collider.builtTrigger) {
         want = nullptr;
-        if (!collider.isTrigger && !collider.StaticOnly()) {
-            Rigidbody* body = collider.GetGameObject().GetComponent<Rigidbody>();
-            if (body && body->world == this) want = body;
-        }
+        if (!collider.isTrigger && !collider.StaticOnly()) want = BodyAbove(collider);
     }
     Collider::ShapeParams params = collider.Params();
     bool rebuild = !collider.shape || params != collider.builtParams ||
@@ -231,8 +228,36 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool resolve) {
     collider.posed = true;
 }
 
+Rigidbody* PhysicsWorld::BodyAbove(const Collider& collider) const {
+    // The collider's own body, or else the nearest one above it: a body's children that have
+    // none of their own are part of it.
+    for (const Transform* at = &collider.GetTransform(); at; at = at->GetParent()) {
+        for (Rigidbody* body : at->GetGameObject().GetComponents<Rigidbody>()) {
+            if (body->world == this) return body;
+        }
+    }
+    return nullptr;
+}
+
+glm::mat4 PhysicsWorld::RelativePose(const Rigidbody& body, const Collider& collider) {
+    if (&collider.GetGameObject() == &body.GetGameObject()) return glm::mat4(1.0f);
+    return body.GetTransform().WorldToLocal() * collider.GetTransform().LocalToWorld();
+}
+
 void PhysicsWorld::SyncBody(Rigidbody& body) {
     const Transform& transform = body.GetTransform();
+    // A child collider moved, turned or scaled under the body: its place in the shape changes.
+    for (const Collider* part : body.attached) {
+        if (&part->GetGameObject() == &body.GetGameObject()) continue;
+        glm::mat4 relative = RelativePose(body, *part);
+        for (int column = 0; column < 4 && !body.shapeDirty; ++column) {
+            glm::vec4 difference = glm::abs(relative[column] - part->attachedPose[column]);
+            if (glm::max(glm::max(difference.x, difference.y),
+                         glm::max(difference.z, difference.w)) > 1e-4f) {
+                body.shapeDirty = true;
+            }
+        }
+    }
     float mass = std::max(body.mass, kMinimumMass);
     glm::vec3 scale = glm::abs(transform.LossyScale());
     if (body.shapeDirty || !body.inWorld || body.isKinematic != body.builtKinematic ||
@@ -271,10 +296,28 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     bool empty = body.attached.empty();
 
     auto compound = std::make_unique<btCompoundShape>();
+    glm::vec3 safeScale = glm::max(scale, glm::vec3(1e-6f));
     for (Collider* collider : body.attached) {
-        collider->shape->setLocalScaling(btVector3(1, 1, 1));
-        btTransform offset(btQuaternion::getIdentity(), ToBt(collider->center));
-        compound->addChildShape(offset, collider->shape.get());
+        // The child's pose in the body's unscaled space; the compound's scaling puts the
+        // body's scale back on top.
+        glm::mat4 relative = RelativePose(body, *collider);
+        collider->attachedPose = relative;
+        glm::vec3 partScale = glm::abs(collider->GetTransform().LossyScale()) / safeScale;
+        glm::vec3 offset = glm::vec3(relative[3]) * scale / safeScale;
+        glm::mat3 basis(relative);
+        for (int axis = 0; axis < 3; ++axis) {
+            float length = glm::length(basis[axis]);
+            if (length > 0.0f) basis[axis] /= length;
+        }
+        glm::quat turn = glm::normalize(glm::quat_cast(basis));
+        if (&collider->GetGameObject() == &body.GetGameObject()) {
+            partScale = glm::vec3(1.0f);
+            offset = glm::vec3(0.0f);
+            turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        }
+        collider->shape->setLocalScaling(ToBt(partScale));
+        glm::vec3 at = offset + turn * (collider->center * partScale);
+        compound->addChildShape(btTransform(ToBt(turn), ToBt(at)), collider->shape.get());
     }
     compound->setLocalScaling(ToBt(scale));
     btCollisionShape* shape = empty ? body.placeholder.get() : compound.get();
@@ -466,8 +509,11 @@ bool PhysicsWorld::Accepts(const btCollisionObject* object, uint32_t layerMask) 
         }
         case bullet::kBody: {
             auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-            return !body->attached.empty() && body->IsActiveAndEnabled() &&
-                   OnMask(body->GetGameObject(), layerMask);
+            if (!body->IsActiveAndEnabled()) return false;
+            for (const Collider* part : body->attached) {
+                if (OnMask(part->GetGameObject(), layerMask)) return true;
+            }
+            return false;
         }
         default:
             return false;
@@ -477,21 +523,35 @@ bool PhysicsWorld::Accepts(const btCollisionObject* object, uint32_t layerMask) 
 namespace {
 
 struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRay(const btVector3& from, const btVector3& to,
+    FilteredRay(const btVector3& from, const btVector3& to, uint32_t layerMask,
                 std::function<bool(const btCollisionObject*)> accepts)
-        : ClosestRayResultCallback(from, to), accepts(std::move(accepts)) {}
+        : ClosestRayResultCallback(from, to), layerMask(layerMask), accepts(std::move(accepts)) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* part = nullptr;
+        const btCollisionObject* object = result.m_collisionObject;
+        if (object->getUserIndex() == bullet::kBody) {
+            // A body's shape is made of its colliders, each with its own object and layer.
+            const auto& attached =
+                static_cast<const Rigidbody*>(object->getUserPointer())->Colliders();
+            int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            if (attached.size() == 1) index = 0;
+            if (index >= 0 && index < static_cast<int>(attached.size())) {
+                part = attached[static_cast<size_t>(index)];
+                if (!OnMask(part->GetGameObject(), layerMask)) return m_closestHitFraction;
+            }
+        }
+        hitPart = part;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
+    uint32_t layerMask;
     std::function<bool(const btCollisionObject*)> accepts;
-    int childIndex = -1;
+    Collider* hitPart = nullptr;
 };
 
 }  // namespace
@@ -505,7 +565,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     glm::vec3 unit = direction / length;
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + unit * maxDistance);
-    FilteredRay ray(from, to, [this, layerMask](const btCollisionObject* object) {
+    FilteredRay ray(from, to, layerMask, [this, layerMask](const btCollisionObject* object) {
         return Accepts(object, layerMask);
     });
     bullet->world.rayTest(from, to, ray);
@@ -517,14 +577,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         hit.collider = static_cast<Collider*>(object->getUserPointer());
     } else {
         hit.rigidbody = static_cast<Rigidbody*>(object->getUserPointer());
-        const auto& attached = hit.rigidbody->attached;
-        if (attached.size() == 1) {
-            hit.collider = attached.front();
-        } else if (ray.childIndex >= 0 && ray.childIndex < static_cast<int>(attached.size())) {
-            hit.collider = attached[static_cast<size_t>(ray.childIndex)];
-        }
+        hit.collider = ray.hitPart;
     }
-    hit.object = OwnerOf(object);
+    hit.object = hit.collider ? &hit.collider->GetGameObject() : OwnerOf(object);
     hit.point = ToGlm(ray.m_hitPointWorld);
     glm::vec3 normal = ToGlm(ray.m_hitNormalWorld);
     float normalLength = glm::length(normal);

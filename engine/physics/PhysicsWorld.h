@@ -125,6 +125,9 @@ private:
     void Sync();
     void SyncCollider(Collider& collider, bool resolve);
     void SyncBody(Rigidbody& body);
+    [[nodiscard]] Rigidbody* BodyAbove(const Collider& collider) const;
+    // Where a collider sits in its body's space (scale included).
+    [[nodiscard]] static glm::mat4 RelativePose(const Rigidbody& body, const Collider& collider);
     void Detach(Collider& collider);
     void Attach(Collider& collider, Rigidbody* body);
     void RebuildBody(Rigidbody& body);

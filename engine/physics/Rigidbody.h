@@ -1,8 +1,9 @@
 #pragma once
 // A rigid body: moves its object by forces, gravity and contacts. The colliders on the same
-// object make up its shape. A kinematic body is moved by its transform only (it pushes others,
-// forces do nothing to it); a dynamic body writes its pose into the transform after every step,
-// and a transform set from outside moves the body there (a teleport).
+// object and on children without a body of their own make up its shape. A kinematic body is moved
+// by its transform only (it pushes others, forces do nothing to it); a dynamic body writes its pose
+// into the transform after every step, and a transform set from outside moves the body there (a
+// teleport).
 //
 // mass, drag, angularDrag, useGravity and isKinematic are read at every step. Drag slows the
 // body by drag x velocity per second (1 - drag x dt per step, never below zero).
@@ -64,6 +65,9 @@ public:
     void Sleep();
     void WakeUp();
     [[nodiscard]] bool IsSleeping() const;
+
+    // The colliders making up the body's shape: its own and those of children without a body.
+    [[nodiscard]] const std::vector<Collider*>& Colliders() const { return attached; }
 
 private:
     friend class PhysicsWorld;

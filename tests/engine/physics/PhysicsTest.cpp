@@ -158,6 +158,36 @@ TEST_F(PhysicsTest, RaycastHitsBodiesAndReportsThem) {
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ChildCollidersArePartOfTheBodyAbove) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& cart = engine->CreateObject("Cart");
+    cart.GetTransform().SetPosition({0, 2, 0});
+    cart.AddComponent<BoxCollider>().size = {1, 0.5f, 1};
+    Rigidbody& body = cart.AddComponent<Rigidbody>();
+    SceneObject& handle = engine->CreateObject("Handle", &cart.GetTransform());
+    handle.layer = SceneObject::kTappableLayer;
+    handle.GetTransform().SetLocalPosition({1.5f, 0, 0});
+    handle.AddComponent<SphereCollider>().radius = 0.25f;
+
+    auto hit =
+        world.Raycast({1.5f, 10, 0}, {0, -1, 0}, 100.0f, LayerMask(SceneObject::kTappableLayer));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &handle);
+    EXPECT_EQ(hit->rigidbody, &body);
+    EXPECT_NEAR(hit->distance, 7.75f, 1e-3f);
+    EXPECT_FALSE(
+        world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, LayerMask(SceneObject::kTappableLayer)))
+        << "the cart's own box is on another layer";
+    EXPECT_EQ(world.SimulatedObjectCount(), 2)
+        << "floor and one body: the handle is no static of its own";
+
+    Frames(90);
+    glm::vec3 handleAt = handle.GetTransform().Position();
+    EXPECT_LT(cart.GetTransform().Position().y, 1.0f) << "fell as one piece";
+    EXPECT_GT(handleAt.y, 0.0f) << "the handle rests on the floor or above it";
+    EXPECT_LT(glm::length(body.Velocity()), 0.5f) << "settled, not pushed by its own handle";
+}
+
 // --- Falling and contacts -----------------------------------------------------------------------
 
 enum class FloorKind { Box, Mesh };
