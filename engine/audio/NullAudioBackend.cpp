@@ -83,4 +83,12 @@ const VoiceSettings* NullAudioBackend::Settings(VoiceId voice) const {
     return found == voices.end() ? nullptr : &found->second.settings;
 }
 
+std::vector<VoiceSettings> NullAudioBackend::PlayingVoices() const {
+    std::vector<VoiceSettings> playing;
+    for (const auto& [id, v] : voices) {
+        if (v.state == VoiceState::Playing) playing.push_back(v.settings);
+    }
+    return playing;
+}
+
 }  // namespace gk

@@ -4,6 +4,7 @@
 // one wraps.
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -28,6 +29,8 @@ public:
 
     // The settings a voice was last given (tests read the gain the sources worked out).
     [[nodiscard]] const VoiceSettings* Settings(VoiceId voice) const;
+    // The settings of every playing voice.
+    [[nodiscard]] std::vector<VoiceSettings> PlayingVoices() const;
 
 private:
     struct Voice {
