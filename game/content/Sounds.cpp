@@ -200,6 +200,7 @@ std::shared_ptr<AudioClip> PickaxeOnStone(uint64_t seed) {
                        random.Range(0.04f, 0.15f), at);
     }
 
+    synth::Apply(blow, synth::AdsrEnvelope({0.0f, 0.0f, 1.0f, 0.3f}, kSeconds));  // no cut-off ring
     synth::Reverb(blow, 0.55f, 0.45f, 0.22f);  // the gallery answers
     synth::FadeEdges(blow, 0.001f);
     synth::Normalize(blow, 0.95f);
