@@ -71,7 +71,7 @@ std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
     // Crackles: many small ticks, fewer loud ones, and now and then a snap of wood with a
     // scatter of sparks after it. Their rate itself wanders, as a fire's does.
     Signal crackles(synth::SampleCount(kSeconds), 0.0f);
-    const Signal rate = synth::RandomCurve(random, kSeconds, 1.5f, 6.0f, 28.0f);
+    const Signal rate = synth::RandomCurve(random, kSeconds, 1.5f, 10.0f, 35.0f);
     for (float t = NextGap(random, 15.0f); t < kSeconds;) {
         const int at = synth::SampleCount(t);
         const float loudness = std::pow(random.Value(), 2.5f);
@@ -93,7 +93,7 @@ std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
     crackles.resize(roar.size());
 
     Signal fire(roar.size(), 0.0f);
-    synth::MixInto(fire, roar, 0.4f);
+    synth::MixInto(fire, roar, 0.25f);
     synth::MixInto(fire, hiss, 0.04f);
     synth::MixInto(fire, crackles, 1.0f);
     synth::Reverb(fire, 0.25f, 0.6f, 0.12f);  // close rock walls
