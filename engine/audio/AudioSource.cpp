@@ -17,9 +17,13 @@ AudioSource::~AudioSource() {
 
 AudioBackend* AudioSource::Backend() const { return system ? system->backend.get() : nullptr; }
 
-void AudioSource::Awake() {
+void AudioSource::Awake() { Attach(); }
+
+bool AudioSource::Attach() {
+    if (system) return true;
     system = AudioSystem::Of(GetEngine());
     if (system) system->sources.push_back(this);
+    return system != nullptr;
 }
 
 void AudioSource::OnEnable() {
@@ -95,7 +99,7 @@ void AudioSource::StartMain(double from) {
 }
 
 void AudioSource::Play() {
-    if (!IsActiveAndEnabled() || !Backend()) return;
+    if (!IsActiveAndEnabled() || !Attach()) return;
     const double from = phase == Phase::Stopped ? cue : 0.0;
     cue = 0.0;
     if (paused) {
@@ -107,7 +111,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayDelayed(float delay) {
-    if (!IsActiveAndEnabled() || !Backend()) return;
+    if (!IsActiveAndEnabled() || !Attach()) return;
     if (voice) Backend()->Stop(voice);
     if (phase != Phase::Stopped) cue = 0.0;
     paused = false;
@@ -116,8 +120,8 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
+    if (!IsActiveAndEnabled() || !Attach() || !shot) return;
     AudioBackend* backend = Backend();
-    if (!IsActiveAndEnabled() || !backend || !shot) return;
     const VoiceId id = backend->CreateVoice();
     if (!id) return;
     backend->SetClip(id, std::move(shot));

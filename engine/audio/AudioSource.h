@@ -10,7 +10,8 @@
 // The fields take effect at the next audio update (and at Play). Positions run on real time,
 // not game time: a time scale of 0 does not stop sounds. Disabling the source stops it; with
 // playOnAwake it plays whenever it becomes enabled.
-// Without an AudioSystem on the engine the source is mute and never plays.
+// Without an AudioSystem on the engine the source is mute and never plays; it joins one that
+// is added later at its next Play.
 
 #include <memory>
 #include <vector>
@@ -68,6 +69,8 @@ private:
     enum class Phase { Stopped, Waiting, Playing };
 
     [[nodiscard]] AudioBackend* Backend() const;
+    // Finds the engine's audio system (also one added after this source woke).
+    bool Attach();
     [[nodiscard]] VoiceSettings Settings(float scale) const;
     void StartMain(double from);
     void ReleaseVoices();

@@ -257,13 +257,20 @@ TEST_F(AudioTest, PlayWithoutAClipLogsAndStaysQuiet) {
     EXPECT_TRUE(log.Contains("no clip"));
 }
 
-TEST(AudioSystemTest, SourcesWithoutAnAudioSystemAreMute) {
+TEST(AudioSystemTest, SourcesWithoutAnAudioSystemAreMuteUntilOneIsAdded) {
     auto engine = MakeEngine();
     auto& source = engine->CreateObject("speaker").AddComponent<AudioSource>();
     source.clip = LevelClip(1.0f);
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     engine->RunFrame();
+
+    AudioSystem audio(*engine, std::make_unique<NullAudioBackend>());
+    source.Play();  // joins the system that came after it
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(audio.LiveSourceCount(), 1);
+    engine->RunFrame();
+    EXPECT_GT(source.GetTime(), 0.0f);
 }
 
 TEST(AudioSystemTest, HeadlessRunsGetTheNullDevice) {
