@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] Engine& GetEngine() { return engine; }
     [[nodiscard]] const Engine& GetEngine() const { return engine; }
     [[nodiscard]] UiSystem& GetUi() { return ui; }
+    [[nodiscard]] AudioSystem& GetAudio() { return audio; }
 
     void AddStateFields(StateFields fields) { stateFields.push_back(std::move(fields)); }
     [[nodiscard]] std::string StateLine() const;
@@ -41,6 +43,8 @@ private:
     Options options;
     Engine engine;
     UiSystem ui{engine};
+    // The null device in headless runs; the real one otherwise, or silence when there is none.
+    AudioSystem audio{engine, MakeAudioBackend(engine.GetPlatform().IsHeadless())};
     std::vector<StateFields> stateFields;
 };
 
