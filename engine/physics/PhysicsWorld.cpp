@@ -455,6 +455,16 @@ void PhysicsWorld::CollectContacts() {
     btCollisionDispatcher& dispatcher = bullet->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        // A pair that touched stays together while Bullet keeps any point for it, so a body
+        // jittering at rest does not enter again; a new pair must really touch.
+        if (touching.count(key)) {
+            now.insert(key);
+            continue;
+        }
         const btManifoldPoint* touch = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             if (manifold->getContactPoint(j).getDistance() < kTouchDistance) {
@@ -462,11 +472,7 @@ void PhysicsWorld::CollectContacts() {
                 break;
             }
         }
-        if (!touch) continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-        if (!now.insert(key).second || touching.count(key)) continue;
+        if (!touch || !now.insert(key).second) continue;
         SceneObject* first = OwnerOf(a);
         SceneObject* second = OwnerOf(b);
         if (!first || !second) continue;
