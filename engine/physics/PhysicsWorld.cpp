@@ -146,8 +146,12 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::Detach(Collider& collider) {
     if (Rigidbody* body = collider.body) {
         std::erase(body->attached, &collider);
-        if (body->compound && collider.shape)
+        // Out of the world until its next rebuild, so Bullet never holds the shape once freed.
+        RemoveFromWorld(*body);
+        if (body->compound && collider.shape) {
             body->compound->removeChildShape(collider.shape.get());
+        }
+        body->body->setCollisionShape(body->placeholder.get());
         body->shapeDirty = true;
         collider.body = nullptr;
     }
@@ -321,6 +325,13 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     }
     compound->setLocalScaling(ToBt(scale));
     btCollisionShape* shape = empty ? body.placeholder.get() : compound.get();
+    if (body.attached.size() == 1 && &body.attached[0]->GetGameObject() == &body.GetGameObject() &&
+        body.attached[0]->center == glm::vec3(0.0f)) {
+        // One centred collider of its own, the common case: its shape is the body's shape, which
+        // spares Bullet the compound's extra pass over every pair.
+        shape = body.attached[0]->shape.get();
+        shape->setLocalScaling(ToBt(scale));
+    }
     rigid.setCollisionShape(shape);
     body.compound = std::move(compound);
 
