@@ -39,6 +39,7 @@ void Animator::OnDestroy() {
 AnimatorState& Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip,
                                   int layer) {
     if (layer < 0) layer = 0;
+    if (!clip) clip = std::make_shared<AnimationClip>();  // a state without a clip ends at once
     if (static_cast<int>(layers.size()) <= layer) layers.resize(static_cast<size_t>(layer) + 1);
     Layer& target = layers[static_cast<size_t>(layer)];
     int hash = StringToHash(name);

@@ -146,8 +146,12 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 void PhysicsWorld::Detach(Collider& collider) {
     if (Rigidbody* body = collider.body) {
         std::erase(body->attached, &collider);
-        if (body->compound && collider.shape)
+        // Out of the world until its next rebuild, so Bullet never holds the shape once freed.
+        RemoveFromWorld(*body);
+        if (body->compound && collider.shape) {
             body->compound->removeChildShape(collider.shape.get());
+        }
+        body->body->setCollisionShape(body->placeholder.get());
         body->shapeDirty = true;
         collider.body = nullptr;
     }
@@ -321,6 +325,13 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     }
     compound->setLocalScaling(ToBt(scale));
     btCollisionShape* shape = empty ? body.placeholder.get() : compound.get();
+    if (body.attached.size() == 1 && &body.attached[0]->GetGameObject() == &body.GetGameObject() &&
+        body.attached[0]->center == glm::vec3(0.0f)) {
+        // One centred collider of its own, the common case: its shape is the body's shape, which
+        // spares Bullet the compound's extra pass over every pair.
+        shape = body.attached[0]->shape.get();
+        shape->setLocalScaling(ToBt(scale));
+    }
     rigid.setCollisionShape(shape);
     body.compound = std::move(compound);
 
@@ -455,6 +466,16 @@ void PhysicsWorld::CollectContacts() {
     btCollisionDispatcher& dispatcher = bullet->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        // A pair that touched stays together while Bullet keeps any point for it, so a body
+        // jittering at rest does not enter again; a new pair must really touch.
+        if (touching.count(key)) {
+            now.insert(key);
+            continue;
+        }
         const btManifoldPoint* touch = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             if (manifold->getContactPoint(j).getDistance() < kTouchDistance) {
@@ -462,11 +483,7 @@ void PhysicsWorld::CollectContacts() {
                 break;
             }
         }
-        if (!touch) continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-        if (!now.insert(key).second || touching.count(key)) continue;
+        if (!touch || !now.insert(key).second) continue;
         SceneObject* first = OwnerOf(a);
         SceneObject* second = OwnerOf(b);
         if (!first || !second) continue;

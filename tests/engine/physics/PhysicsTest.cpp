@@ -1,5 +1,6 @@
 // Bodies, colliders, fixed steps, ray casts and contact events in headless scenes.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@ public:
     }
     void OnCollisionEnter(const Collision& collision) override {
         others.push_back(collision.other ? collision.other->name : "(gone)");
+        normals.push_back(collision.normal);
     }
     int messages = 0;
     int triggerMessages = 0;
     std::vector<std::string> others;
+    std::vector<glm::vec3> normals;
 };
 
 class PhysicsTest : public EngineTest {
@@ -127,6 +130,68 @@ TEST_F(PhysicsTest, RaycastSkipsTriggersInactiveObjectsAndDisabledColliders) {
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}).has_value()) << "no direction, no ray";
 }
 
+TEST_F(PhysicsTest, RaysMeetEachShapeAtItsSurface) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> add;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"sphere",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>().radius = 2.0f; },
+         {0, 0, -10},
+         {0, 0, 1},
+         8.0f},
+        {"capsule along y, from above",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(); },
+         {0, 10, 0},
+         {0, -1, 0},
+         9.0f},
+        {"capsule along y, from the side",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(); },
+         {-10, 0, 0},
+         {1, 0, 0},
+         9.5f},
+        {"capsule along x",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>().direction = 0; },
+         {-10, 0, 0},
+         {1, 0, 0},
+         9.0f},
+        {"box off centre",
+         [](SceneObject& o) {
+             auto& box = o.AddComponent<BoxCollider>();
+             box.size = {2, 2, 2};
+             box.center = {0, 0, 3};
+         },
+         {0, 0, -10},
+         {0, 0, 1},
+         12.0f},
+        {"turned box",
+         [](SceneObject& o) {
+             o.GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+             o.AddComponent<BoxCollider>().size = {2, 2, 2};
+         },
+         {0.5f, 0, -10},
+         {0, 0, 1},
+         10.5f - std::sqrt(2.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = engine->CreateObject(c.name);
+        c.add(object);
+        auto hit = world.Raycast(c.origin, c.direction);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, &object);
+        EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+        EXPECT_NEAR(glm::dot(hit->normal, c.direction), c.name[0] == 't' ? -std::sqrt(0.5f) : -1.0f,
+                    2e-3f);
+        engine->Destroy(object);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, ColliderWithoutBodyFollowsItsTransform) {
     SceneObject& door = Box("Door", {0, 0, 5}, {2, 2, 0.2f});
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}).has_value());
@@ -228,6 +293,9 @@ TEST_P(FallTest, BodyFallsLandsAndEntersContactOncePerNewPair) {
     EXPECT_EQ(pairs, 1);
     EXPECT_THAT(ballContacts.others, ::testing::ElementsAre("Floor"));
     EXPECT_THAT(floorContacts.others, ::testing::ElementsAre("Ball"));
+    ASSERT_EQ(ballContacts.normals.size(), 1u);
+    EXPECT_NEAR(ballContacts.normals[0].y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(floorContacts.normals[0].y, -1.0f, 1e-3f);
 
     // Lifted clear and dropped again: a new pair, one new enter.
     ball.GetTransform().SetPosition({0, 2, 0});
