@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/ui/UiSystem.h"
@@ -43,6 +45,8 @@ private:
     Options options;
     Engine engine;
     UiSystem ui{engine};
+    PhysicsWorld physics{engine};
+    AnimatorSystem animators{engine};
     // The null device in headless runs; the real one otherwise, or silence when there is none.
     AudioSystem audio{engine, MakeAudioBackend(engine.GetPlatform().IsHeadless())};
     std::vector<StateFields> stateFields;
