@@ -46,6 +46,14 @@ std::optional<std::string> Localization::LanguageName(std::string_view code) con
     return language->name;
 }
 
+std::vector<std::string> Localization::Terms(std::string_view code) const {
+    std::vector<std::string> terms;
+    if (const Language* language = Find(code)) {
+        for (const auto& entry : language->terms) terms.push_back(entry.first);
+    }
+    return terms;
+}
+
 void Localization::Clear() {
     languages.clear();
     listeners.clear();

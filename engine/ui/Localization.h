@@ -33,6 +33,8 @@ public:
     [[nodiscard]] bool HasLanguage(std::string_view code) const;
     [[nodiscard]] std::vector<std::string> LanguageCodes() const;
     [[nodiscard]] std::optional<std::string> LanguageName(std::string_view code) const;
+    // The terms a language has, in order; empty for an unknown language.
+    [[nodiscard]] std::vector<std::string> Terms(std::string_view code) const;
     // Removes every language and listener and goes back to the default language.
     void Clear();
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 
 namespace gk {
 
-void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
-Rect Image::FilledRect() const {
+Rect UiImage::FilledRect() const {
     const RectTransform* rect = GetRectTransform();
     if (!rect) return {};
     Rect full = rect->ScreenRect();

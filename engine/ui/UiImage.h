@@ -1,6 +1,7 @@
 #pragma once
-// Images drawn by a canvas: Image shows a sprite (or a plain colour without one), optionally
-// filled only in part; RawImage shows a texture through a rectangle of its UV space.
+// Images drawn by a canvas (not the renderer's pixel Image): UiImage shows a sprite, or a plain
+// colour without one, optionally filled only in part; RawImage shows a texture through a
+// rectangle of its UV space.
 
 #include <string>
 
@@ -8,7 +9,7 @@
 
 namespace gk {
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
