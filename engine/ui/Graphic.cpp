@@ -33,32 +33,82 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
 
 namespace {
 
-void CollectDepthFirst(const SceneObject& object, std::vector<Graphic*>& out) {
+struct Inherited {
+    RectTransform::Placed placed;
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool interactable = true;
+};
+
+void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot, std::vector<DrawEntry>& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) out.push_back(graphic);
+    // One look at each component: the rectangle, the groups (those ignoring their parents
+    // first reset what came from above), then the graphics.
+    const RectTransform* rect = nullptr;
+    bool ignoresParents = false;
+    for (const auto& component : object.Components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            ignoresParents = ignoresParents || (group->IsEnabled() && group->ignoreParentGroups);
+        } else if (!rect) {
+            rect = dynamic_cast<const RectTransform*>(component.get());
+        }
     }
-    for (const Transform* child : object.GetTransform().Children()) CollectDepthFirst(child->GetGameObject(), out);
+    if (rect && !isRoot) state.placed = rect->PlaceInParent(state.placed);
+    if (ignoresParents) {
+        state.alpha = 1.0f;
+        state.blocks = state.interactable = true;
+    }
+    const size_t first = out.size();
+    for (const auto& component : object.Components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (!group->IsEnabled()) continue;
+            state.alpha *= group->alpha;
+            state.blocks = state.blocks && group->blocksRaycasts;
+            state.interactable = state.interactable && group->interactable;
+        } else if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+            if (rect && graphic->IsActiveAndEnabled()) out.push_back({graphic, state.placed.rect});
+        }
+    }
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].groupAlpha = state.alpha;
+        out[i].groupsBlockRaycasts = state.blocks;
+        out[i].groupsInteractable = state.interactable;
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        CollectDepthFirst(child->GetGameObject(), state, false, out);
+    }
 }
 
 }  // namespace
 
-std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+std::vector<DrawEntry> BuildDrawList(const Scene& scene) {
     std::vector<const Canvas*> roots;
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
         if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<DrawEntry> list;
+    for (const Canvas* canvas : roots) {
+        Inherited start;
+        start.placed = {canvas->PixelRect(), glm::vec2(canvas->ScaleFactor())};
+        CollectDepthFirst(canvas->GetGameObject(), start, true, list);
+    }
+    return list;
+}
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Graphic*> order;
-    for (const Canvas* canvas : roots) CollectDepthFirst(canvas->GetGameObject(), order);
+    for (const DrawEntry& entry : BuildDrawList(scene)) order.push_back(entry.graphic);
     return order;
 }
 
 Graphic* RaycastTop(const Scene& scene, glm::vec2 screenPoint) {
-    const std::vector<Graphic*> order = GraphicsInDrawOrder(scene);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if ((*it)->Raycast(screenPoint)) return *it;
+    const std::vector<DrawEntry> list = BuildDrawList(scene);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->graphic->raycastTarget && it->groupsBlockRaycasts && it->rect.Contains(screenPoint)) {
+            return it->graphic;
+        }
     }
     return nullptr;
 }

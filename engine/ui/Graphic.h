@@ -38,7 +38,17 @@ public:
     [[nodiscard]] virtual bool Raycast(glm::vec2 screenPoint) const;
 };
 
-// The live graphics of the scene in draw order.
+// A graphic as drawn this frame: its screen rectangle and what the canvas groups above say.
+struct DrawEntry {
+    Graphic* graphic = nullptr;
+    Rect rect;
+    float groupAlpha = 1.0f;
+    bool groupsBlockRaycasts = true;
+    bool groupsInteractable = true;
+};
+
+// The live graphics of the scene in draw order, placed in one pass over the canvases.
+[[nodiscard]] std::vector<DrawEntry> BuildDrawList(const Scene& scene);
 [[nodiscard]] std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
 // The top-most graphic that a touch at the point lands on; null when none.
 [[nodiscard]] Graphic* RaycastTop(const Scene& scene, glm::vec2 screenPoint);

@@ -38,10 +38,6 @@ glm::vec2 RectTransform::PixelScale() const { return Place().scale; }
 
 RectTransform::Placed RectTransform::Place() const {
     const SceneObject& self = GetGameObject();
-    if (const Canvas* canvas = self.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-        const float factor = canvas->ScaleFactor();
-        return {canvas->PixelRect(), glm::vec2(factor)};
-    }
     Placed parent;
     const RectTransform* parentRect = nullptr;
     for (const Transform* at = self.GetTransform().GetParent(); at; at = at->GetParent()) {
@@ -53,6 +49,20 @@ RectTransform::Placed RectTransform::Place() const {
         const glm::vec2 screen = glm::vec2(GetEngine().GetPlatform().ScreenSize());
         parent = {{0.0f, 0.0f, screen.x, screen.y}, glm::vec2(1.0f)};
     }
+    return PlaceIn(parent);
+}
+
+RectTransform::Placed RectTransform::PlaceIn(const Placed& parent) const {
+    const SceneObject& self = GetGameObject();
+    if (const Canvas* canvas = self.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        const float factor = canvas->ScaleFactor();
+        return {canvas->PixelRect(), glm::vec2(factor)};
+    }
+    return PlaceInParent(parent);
+}
+
+RectTransform::Placed RectTransform::PlaceInParent(const Placed& parent) const {
+    const SceneObject& self = GetGameObject();
     const glm::vec2 origin = parent.rect.Min();
     const glm::vec2 span = parent.rect.Size();
     const glm::vec2 min = origin + span * anchorMin + OffsetMin() * parent.scale;

@@ -42,11 +42,17 @@ public:
     [[nodiscard]] glm::vec2 PixelScale() const;
     [[nodiscard]] bool ContainsScreenPoint(glm::vec2 point) const { return ScreenRect().Contains(point); }
 
-private:
+    // A rectangle on the screen and the pixels per canvas unit inside it.
     struct Placed {
         Rect rect;
-        glm::vec2 scale;
+        glm::vec2 scale{1.0f};
     };
+    // Where this element goes inside a parent placed so (a root canvas ignores the parent).
+    [[nodiscard]] Placed PlaceIn(const Placed& parent) const;
+    // The same for an element known not to be a root canvas.
+    [[nodiscard]] Placed PlaceInParent(const Placed& parent) const;
+
+private:
     [[nodiscard]] Placed Place() const;
 };
 

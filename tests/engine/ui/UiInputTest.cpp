@@ -173,6 +173,7 @@ TEST_F(UiInputTest, NonInteractableGroupTakesNoTouchesAndStillCoversWhatIsBelow)
     group.interactable = false;  // an inner group saying yes does not override it
     EXPECT_TRUE(innerGroup.interactable);
     EXPECT_FALSE(menu.IsInteractable());
+    EXPECT_FALSE(BuildDrawList(engine->scene).back().groupsInteractable);
     Tap(kInside);
     EXPECT_EQ(menuSeen.presses, 0);
     EXPECT_EQ(belowSeen.presses, 0);
@@ -228,14 +229,23 @@ TEST_F(UiInputTest, NestedGroupsMultiplyAlpha) {
     UiImage& image = MakeImage("Icon", inner, {0, 0}, {10, 10});
     image.color = {1, 1, 1, 0.5f};
 
+    // The draw list, made in one pass from the top, agrees with the walk up from the image.
+    auto listed = [&] {
+        for (const DrawEntry& entry : BuildDrawList(engine->scene)) {
+            if (entry.graphic == &image) return entry.groupAlpha;
+        }
+        return -1.0f;
+    };
     EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(image.GetGameObject()), 0.2f);
+    EXPECT_FLOAT_EQ(listed(), 0.2f);
     EXPECT_FLOAT_EQ(image.DrawColor().a, 0.1f);
 
     innerGroup.ignoreParentGroups = true;
     EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(image.GetGameObject()), 0.4f);
+    EXPECT_FLOAT_EQ(listed(), 0.4f);
     innerGroup.SetEnabled(false);  // a disabled group counts for nothing
-    innerGroup.ignoreParentGroups = false;
     EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(image.GetGameObject()), 0.5f);
+    EXPECT_FLOAT_EQ(listed(), 0.5f);
 }
 
 TEST_F(UiInputTest, ToggleFlipsOnClickAndAnnouncesEachChange) {
