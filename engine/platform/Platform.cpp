@@ -1,6 +1,16 @@
 #include "engine/platform/Platform.h"
 
+#include <cstdlib>
+
 namespace gk {
+
+std::string Platform::DeviceLocale() const {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
 
 std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::path& folder,
                                                          std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     virtual void EndFrame(int targetFrameRate) = 0;
 
     [[nodiscard]] virtual glm::ivec2 ScreenSize() const = 0;
+    // The part of the screen clear of notches and rounded corners, in pixels: x, y of the bottom
+    // left corner, width, height. The whole screen where the device reports nothing else.
+    [[nodiscard]] virtual glm::vec4 SafeArea() const {
+        const glm::ivec2 size = ScreenSize();
+        return {0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+    }
+    // The device's language setting as a locale name ("de_DE.UTF-8"); empty when unknown.
+    // By default the environment's (LC_ALL, LC_MESSAGES, then LANG).
+    [[nodiscard]] virtual std::string DeviceLocale() const;
     [[nodiscard]] virtual DeviceType GetDeviceType() const = 0;
     [[nodiscard]] virtual bool IsHeadless() const = 0;
     // The per-user folder where saves and screenshots go. Created on first use.

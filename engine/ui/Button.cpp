@@ -1,6 +1,13 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+
 namespace gk {
+
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(GetGameObject());
+}
 
 void Button::Press() {
     if (pressed || !IsInteractable()) return;
@@ -12,7 +19,10 @@ void Button::Release(bool click) {
     if (!pressed) return;
     pressed = false;
     onRelease.Invoke();
-    if (click && IsInteractable()) onClick.Invoke();
+    if (click && IsInteractable()) {
+        OnClicked();
+        onClick.Invoke();
+    }
 }
 
 }  // namespace gk

@@ -14,13 +14,17 @@ public:
     Event<> onRelease;
     Event<> onClick;
 
-    // Takes presses: interactable, enabled and active (a canvas group above may also say no).
-    [[nodiscard]] virtual bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+    // Takes presses: interactable, enabled, active, and no canvas group above says no.
+    [[nodiscard]] virtual bool IsInteractable() const;
     [[nodiscard]] bool IsPressed() const { return pressed; }
 
     void Press();
     // Ends a press; a click follows when the press ends over the control.
     void Release(bool click);
+
+protected:
+    // What the control itself does on a click, before the listeners hear of it.
+    virtual void OnClicked() {}
 
 private:
     bool pressed = false;

@@ -1,34 +1,63 @@
 #pragma once
 // Runs the handlers of pressed controls in the frame's input step, in arrival order.
-// Presses come from pointer input over a control and from the automation script.
+// Presses come from the automation script (queued) and from pointer input over a control: the
+// frame's touches on a phone, the mouse on a desktop. A pointer that goes down on the top-most
+// graphic under it presses the button of that graphic (on its object or above it); when the
+// pointer comes up the button is released, with a click only if the pointer is still over it.
+// A graphic that catches the touch but belongs to no button (or to one that is not
+// interactable) keeps the touch from reaching anything below it.
 
 #include <deque>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 
 namespace gk {
 
+class Graphic;
+
 class UiSystem : public EngineSystem {
 public:
     enum class Action { Press, Release, Click };
+    enum class PointerSource { Auto, Touches, Mouse };
+
+    // Auto: touches on a phone, the mouse on a desktop.
+    PointerSource pointerSource = PointerSource::Auto;
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
 
     void Queue(Button& button, Action action);
     void OnInputStep() override;
+    void OnSceneTeardown() override { pointers.clear(); }
 
     // The active button whose object has this name; null when none.
     [[nodiscard]] Button* FindButton(std::string_view objectName) const;
+    // The button a touch at this screen point would press; null when the top-most graphic
+    // there belongs to no button, or nothing is there.
+    [[nodiscard]] Button* ButtonAt(glm::vec2 screenPoint) const;
 
 private:
     struct Pending {
         Handle<Button> button;
         Action action;
     };
+    struct Pointer {
+        int id = 0;
+        Handle<Button> button;
+    };
+    static constexpr int kMousePointer = -1;
+
+    void PointerDown(int id, glm::vec2 position);
+    void PointerUp(int id, glm::vec2 position, bool canceled);
+    [[nodiscard]] bool ReadsTouches() const;
+
     Engine& engine;
     std::deque<Pending> pending;
+    std::vector<Pointer> pointers;
 };
 
 }  // namespace gk

@@ -1,0 +1,116 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace gk {
+
+RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+
+const Canvas* Graphic::GetCanvas() const {
+    const Canvas* nearest = GetGameObject().GetComponentInParent<Canvas>();
+    return nearest ? &nearest->RootCanvas() : nullptr;
+}
+
+Color Graphic::DrawColor() const {
+    Color drawn = color;
+    drawn.a *= CanvasGroup::GroupAlpha(GetGameObject());
+    return drawn;
+}
+
+bool Graphic::Raycast(glm::vec2 screenPoint) const {
+    if (!raycastTarget || !IsActiveAndEnabled()) return false;
+    const RectTransform* rect = GetRectTransform();
+    if (!rect || !GetCanvas()) return false;
+    if (!CanvasGroup::GroupsBlockRaycasts(GetGameObject())) return false;
+    return rect->ContainsScreenPoint(screenPoint);
+}
+
+namespace {
+
+struct Inherited {
+    RectTransform::Placed placed;
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool interactable = true;
+};
+
+void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot, std::vector<DrawEntry>& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
+    // One look at each component: the rectangle, the groups (those ignoring their parents
+    // first reset what came from above), then the graphics.
+    const RectTransform* rect = nullptr;
+    bool ignoresParents = false;
+    for (const auto& component : object.Components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            ignoresParents = ignoresParents || (group->IsEnabled() && group->ignoreParentGroups);
+        } else if (!rect) {
+            rect = dynamic_cast<const RectTransform*>(component.get());
+        }
+    }
+    if (rect && !isRoot) state.placed = rect->PlaceInParent(state.placed);
+    if (ignoresParents) {
+        state.alpha = 1.0f;
+        state.blocks = state.interactable = true;
+    }
+    const size_t first = out.size();
+    for (const auto& component : object.Components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+            if (!group->IsEnabled()) continue;
+            state.alpha *= group->alpha;
+            state.blocks = state.blocks && group->blocksRaycasts;
+            state.interactable = state.interactable && group->interactable;
+        } else if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+            if (rect && graphic->IsActiveAndEnabled()) out.push_back({graphic, state.placed.rect});
+        }
+    }
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].groupAlpha = state.alpha;
+        out[i].groupsBlockRaycasts = state.blocks;
+        out[i].groupsInteractable = state.interactable;
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        CollectDepthFirst(child->GetGameObject(), state, false, out);
+    }
+}
+
+}  // namespace
+
+std::vector<DrawEntry> BuildDrawList(const Scene& scene) {
+    std::vector<const Canvas*> roots;
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<DrawEntry> list;
+    for (const Canvas* canvas : roots) {
+        Inherited start;
+        start.placed = {canvas->PixelRect(), glm::vec2(canvas->ScaleFactor())};
+        CollectDepthFirst(canvas->GetGameObject(), start, true, list);
+    }
+    return list;
+}
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+    std::vector<Graphic*> order;
+    for (const DrawEntry& entry : BuildDrawList(scene)) order.push_back(entry.graphic);
+    return order;
+}
+
+Graphic* RaycastTop(const Scene& scene, glm::vec2 screenPoint) {
+    const std::vector<DrawEntry> list = BuildDrawList(scene);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->graphic->raycastTarget && it->groupsBlockRaycasts && it->rect.Contains(screenPoint)) {
+            return it->graphic;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace gk
