@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace gk {
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] Engine& GetEngine() { return engine; }
     [[nodiscard]] const Engine& GetEngine() const { return engine; }
     [[nodiscard]] UiSystem& GetUi() { return ui; }
+    [[nodiscard]] Renderer& GetRenderer() { return renderer; }
 
     void AddStateFields(StateFields fields) { stateFields.push_back(std::move(fields)); }
     [[nodiscard]] std::string StateLine() const;
@@ -40,6 +42,7 @@ public:
 private:
     Options options;
     Engine engine;
+    Renderer renderer{engine};
     UiSystem ui{engine};
     std::vector<StateFields> stateFields;
 };
