@@ -22,7 +22,10 @@ namespace gk::test {
 
 // The display the fixture started, or a message saying why there is none.
 inline std::string ScreenDisplay(std::string& problem) {
-    const char* stateFile = GLOAMKEEP_SCREEN_STATE_FILE;
+    // The run's fixture writes the built-in file; GLOAMKEEP_SCREEN_STATE points elsewhere for a
+    // display started by hand with xvfb.sh.
+    const char* stateFile = std::getenv("GLOAMKEEP_SCREEN_STATE");
+    if (!stateFile) stateFile = GLOAMKEEP_SCREEN_STATE_FILE;
     std::ifstream in(stateFile);
     std::string display;
     if (!(in >> display) || display.empty()) {
@@ -101,6 +104,7 @@ protected:
         return platform->CaptureScreen();
     }
 
+public:
     // The pixel at screen coordinates ((0, 0) bottom left).
     static Rgb At(const Image& image, glm::vec2 screen) {
         const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
@@ -110,6 +114,8 @@ protected:
     }
     static Rgb Centre(const Image& image) { return At(image, {image.width / 2, image.height / 2}); }
     static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+protected:
 
     std::filesystem::path dataFolder;
     SdlPlatform* platform = nullptr;
