@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace gk {
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] const Engine& GetEngine() const { return engine; }
     [[nodiscard]] UiSystem& GetUi() { return ui; }
     [[nodiscard]] AudioSystem& GetAudio() { return audio; }
+    [[nodiscard]] Renderer& GetRenderer() { return renderer; }
 
     void AddStateFields(StateFields fields) { stateFields.push_back(std::move(fields)); }
     [[nodiscard]] std::string StateLine() const;
@@ -44,6 +46,7 @@ public:
 private:
     Options options;
     Engine engine;
+    Renderer renderer{engine};
     UiSystem ui{engine};
     PhysicsWorld physics{engine};
     AnimatorSystem animators{engine};

@@ -37,6 +37,11 @@ const std::vector<Flag>& Flags() {
              o.headless = true;
              return std::nullopt;
          }},
+        {"--fullscreen", "", "start in fullscreen (F11 switches while playing)",
+         [](Options& o, std::string_view) -> std::optional<std::string> {
+             o.fullscreen = true;
+             return std::nullopt;
+         }},
         {"--data-dir", "DIR", "keep saves and screenshots in DIR instead of the per-user data folder",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--data-dir needs a folder";

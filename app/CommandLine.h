@@ -17,6 +17,7 @@ namespace gk {
 
 struct Options {
     bool headless = false;
+    bool fullscreen = false;
     std::optional<std::filesystem::path> dataDir;
     glm::ivec2 size{1280, 720};
     std::optional<DeviceType> device;

@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPaths.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
     using namespace gk;
@@ -45,8 +46,17 @@ int main(int argc, char** argv) {
         headless.dataFolder = dataFolder;
         platform = std::make_unique<HeadlessPlatform>(headless);
     } else {
-        std::cerr << "gloamkeep: this build has no window backend yet; run with --headless" << std::endl;
-        return 1;
+        SdlOptions window;
+        window.size = options.size;
+        window.fullscreen = options.fullscreen;
+        window.device = options.device.value_or(DeviceType::Desktop);
+        window.dataFolder = dataFolder;
+        auto opened = SdlPlatform::Open(window);
+        if (auto* error = std::get_if<std::string>(&opened)) {
+            std::cerr << "gloamkeep: cannot open a window: " << *error << std::endl;
+            return 1;
+        }
+        platform = std::move(std::get<std::unique_ptr<SdlPlatform>>(opened));
     }
 
     InstallInterruptHandler();

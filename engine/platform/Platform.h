@@ -16,6 +16,7 @@
 namespace gk {
 
 class Input;
+class RenderDevice;
 
 enum class DeviceType { Phone, Desktop };
 
@@ -52,6 +53,8 @@ public:
     virtual bool OpenURL(std::string_view url) = 0;
     // The last frame as drawn (blank at the screen size where nothing draws).
     [[nodiscard]] virtual Image CaptureScreen() = 0;
+    // The GPU the renderer draws with; null where there is none (headless).
+    [[nodiscard]] virtual RenderDevice* GetRenderDevice() { return nullptr; }
 };
 
 // Resolves a file name from outside (a script, a player) inside the data folder. Refuses an

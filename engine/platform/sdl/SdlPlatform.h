@@ -1,0 +1,77 @@
+#pragma once
+// The platform with a real window: SDL2 for the window, input and the app's lifecycle, an
+// OpenGL 3.3 core context for the renderer, the frame limiter, fullscreen (F11) and
+// screenshots (F12, into the data folder).
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/platform/Platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace gk {
+
+struct SdlOptions {
+    glm::ivec2 size{1280, 720};
+    bool fullscreen = false;
+    DeviceType device = DeviceType::Desktop;
+    std::filesystem::path dataFolder;
+    std::string title = "Gloamkeep";
+};
+
+class SdlPlatform final : public Platform {
+public:
+    // The open window, or the one line saying why none could be opened (no display, no GL 3.3).
+    [[nodiscard]] static std::variant<std::unique_ptr<SdlPlatform>, std::string> Open(SdlOptions options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void PollEvents(Input& input, std::vector<AppEvent>& events) override;
+    double FrameDelta() override;
+    void EndFrame(int targetFrameRate) override;
+    [[nodiscard]] glm::ivec2 ScreenSize() const override { return drawableSize; }
+    [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
+    [[nodiscard]] bool IsHeadless() const override { return false; }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const override { return options.dataFolder; }
+    [[nodiscard]] double WallClock() const override;
+    bool OpenURL(std::string_view url) override;
+    [[nodiscard]] Image CaptureScreen() override;
+    [[nodiscard]] RenderDevice* GetRenderDevice() override { return device.get(); }
+
+    void SetFullscreen(bool on);
+    [[nodiscard]] bool IsFullscreen() const { return fullscreen; }
+    // Resizes the window (as a player dragging its border would); the screen size follows at once.
+    void SetWindowSize(glm::ivec2 size);
+    // Writes a PNG of the last frame into the data folder; the path written, or empty.
+    std::filesystem::path SaveScreenshot();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    explicit SdlPlatform(SdlOptions chosen) : options(std::move(chosen)) {}
+    void RefreshSize();
+    void HandleEvent(const SDL_Event& event, Input& input, std::vector<AppEvent>& events);
+    [[nodiscard]] glm::vec2 ToScreen(float windowX, float windowY) const;
+    int FingerIndex(long long sdlFinger, bool release);
+
+    SdlOptions options;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<RenderDevice> device;
+    glm::ivec2 drawableSize{1, 1};
+    glm::ivec2 windowSize{1, 1};
+    bool fullscreen = false;
+    bool paused = false;
+    bool videoInitialised = false;
+    std::unordered_map<long long, int> fingers;
+    Clock::time_point lastFrameStart{};
+    Clock::time_point lastFrameEnd{};
+    bool firstFrame = true;
+};
+
+}  // namespace gk

@@ -1,0 +1,15 @@
+#include "engine/render/MeshRenderer.h"
+
+namespace gk {
+
+Material& MeshRenderer::GetMaterial() {
+    if (!ownsInstance) {
+        auto instance = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        instance->name += " (Instance)";
+        sharedMaterial = std::move(instance);
+        ownsInstance = true;
+    }
+    return *sharedMaterial;
+}
+
+}  // namespace gk

@@ -1,0 +1,65 @@
+#pragma once
+// What the renderer hands the GPU backend: one frame's camera, fog and lights, then sorted draws.
+// The backend (render/gl) is the only code that talks to the GPU.
+
+#include <array>
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/Color.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
+
+namespace gk {
+
+class Mesh;
+class Material;
+class Texture;
+
+// The most point lights one draw is lit by; with more in the scene each draw takes the nearest.
+inline constexpr int kMaxLightsPerDraw = 8;
+
+struct PointLightData {
+    glm::vec3 position{0.0f};
+    Color color = Color::white;  // times the intensity
+    float range = 10.0f;
+};
+
+struct FrameData {
+    glm::ivec2 size{1, 1};
+    Color clearColor = Color::black;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    RenderSettings settings;
+    bool hasCamera = false;
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    int lightCount = 0;
+    std::array<PointLightData, kMaxLightsPerDraw> lights{};
+};
+
+// Counted per frame by the backend: draw calls, and changes of program, texture, mesh, blend
+// and depth state.
+struct RenderStats {
+    int drawCalls = 0;
+    int stateChanges = 0;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void BeginFrame(const FrameData& frame) = 0;
+    virtual void Draw(const DrawItem& item) = 0;
+    virtual void EndFrame() = 0;
+    [[nodiscard]] virtual RenderStats LastFrameStats() const = 0;
+    // The last frame as drawn, top row first.
+    [[nodiscard]] virtual Image Capture() = 0;
+};
+
+}  // namespace gk

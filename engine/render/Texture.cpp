@@ -1,0 +1,89 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+
+namespace gk {
+namespace {
+
+// Noise that tiles over the texture: the pattern is read on a torus so the edges meet.
+float TiledNoise(float u, float v, float frequency, uint32_t seed, int octaves) {
+    constexpr float kTwoPi = 6.28318530718f;
+    const float a = u * kTwoPi, b = v * kTwoPi;
+    const float r = frequency / kTwoPi;
+    // Every lookup reads periodic functions of u and v only, so the pattern wraps at the edges.
+    const glm::vec3 p(std::cos(a) * r, std::sin(a) * r, std::cos(b) * r);
+    const glm::vec3 q(std::sin(b) * r, std::cos(a) * r + 17.0f, std::sin(a) * r);
+    return FractalNoise3(p, seed, octaves) * 0.5f + FractalNoise3(q, seed + 7u, octaves) * 0.5f;
+}
+
+Color Mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+template <class Shade>
+std::shared_ptr<Texture> Make(int size, Shade&& shade) {
+    size = std::max(size, 1);
+    Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Color c = shade((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                  (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+            const Color32 b = Color32::FromColor(c);
+            uint8_t* p = image.Pixel(x, y);
+            p[0] = b.r;
+            p[1] = b.g;
+            p[2] = b.b;
+            p[3] = b.a;
+        }
+    }
+    return std::make_shared<Texture>(std::move(image));
+}
+
+}  // namespace
+
+namespace ProceduralTexture {
+
+std::shared_ptr<Texture> Noise(int size, uint32_t seed, Color dark, Color light) {
+    return Make(size, [&](float u, float v) { return Mix(dark, light, TiledNoise(u, v, 8.0f, seed, 4)); });
+}
+
+std::shared_ptr<Texture> Wood(int size, uint32_t seed) {
+    const Color early{0.36f, 0.25f, 0.15f, 1.0f}, late{0.20f, 0.13f, 0.08f, 1.0f}, rot{0.10f, 0.08f, 0.06f, 1.0f};
+    return Make(size, [&](float u, float v) {
+        const float warp = TiledNoise(u, v, 3.0f, seed, 3);
+        const float rings = 0.5f + 0.5f * std::sin((u * 14.0f + warp * 4.0f) * 6.28318530718f);
+        const float grain = TiledNoise(u * 1.0f, v, 24.0f, seed + 3u, 2);
+        Color c = Mix(early, late, rings * 0.7f + grain * 0.3f);
+        const float decay = TiledNoise(u, v, 5.0f, seed + 11u, 3);
+        return Mix(c, rot, std::clamp((decay - 0.55f) * 4.0f, 0.0f, 0.8f));
+    });
+}
+
+std::shared_ptr<Texture> Rock(int size, uint32_t seed) {
+    const Color deep{0.12f, 0.12f, 0.13f, 1.0f}, face{0.38f, 0.36f, 0.34f, 1.0f}, wet{0.20f, 0.22f, 0.25f, 1.0f};
+    return Make(size, [&](float u, float v) {
+        const float body = TiledNoise(u, v, 6.0f, seed, 5);
+        const float crack = std::abs(TiledNoise(u, v, 10.0f, seed + 5u, 3) - 0.5f);
+        Color c = Mix(deep, face, body);
+        c = Mix(c, wet, TiledNoise(u, v, 3.0f, seed + 9u, 2));
+        return Mix(deep, c, std::clamp(crack * 14.0f, 0.0f, 1.0f));
+    });
+}
+
+std::shared_ptr<Texture> Rust(int size, uint32_t seed) {
+    const Color iron{0.22f, 0.22f, 0.23f, 1.0f}, rust{0.45f, 0.22f, 0.09f, 1.0f}, scale{0.28f, 0.12f, 0.05f, 1.0f};
+    return Make(size, [&](float u, float v) {
+        const float blotch = TiledNoise(u, v, 5.0f, seed, 4);
+        const float speck = TiledNoise(u, v, 30.0f, seed + 2u, 2);
+        Color c = Mix(iron, rust, std::clamp((blotch - 0.4f) * 3.0f, 0.0f, 1.0f));
+        return Mix(c, scale, std::clamp((speck - 0.6f) * 3.0f, 0.0f, 1.0f));
+    });
+}
+
+}  // namespace ProceduralTexture
+
+}  // namespace gk

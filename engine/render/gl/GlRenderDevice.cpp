@@ -1,0 +1,343 @@
+#include "engine/render/gl/GlRenderDevice.h"
+
+#include <cstring>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ShaderSource.h"
+#include "engine/render/gl/LitShader.h"
+
+namespace gk::gl {
+namespace {
+
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+constexpr int kFloatsPerVertex = 12;
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Create() {
+    const int version = epoxy_gl_version();
+    if (version < 33 || epoxy_is_desktop_gl() == 0) {
+        return "OpenGL 3.3 is needed, this context has " + std::to_string(version / 10) + "." +
+               std::to_string(version % 10);
+    }
+    std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
+    std::string error;
+    if (!device->Init(error)) return error;
+    return device;
+}
+
+bool GlRenderDevice::Init(std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, kLitVertexShader), error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, kLitFragmentShader), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPosition, "inPosition");
+    glBindAttribLocation(program, kNormal, "inNormal");
+    glBindAttribLocation(program, kUv, "inUv");
+    glBindAttribLocation(program, kColor, "inColor");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("the lit shader does not link: ") + log;
+        return false;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+    u = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"), at("uMainTex"),       at("uTint"),
+         at("uCutoff"),     at("uLit"),            at("uAmbient"),      at("uLightCount"),    at("uLightPosition"),
+         at("uLightColor"), at("uLightRange"),     at("uCameraPosition"), at("uFog"),         at("uFogColor"),
+         at("uFogStart"),   at("uFogEnd")};
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (GLenum problem = glGetError(); problem != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(problem) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    for (auto& [mesh, gpu] : meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (program) glDeleteProgram(program);
+}
+
+void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
+    if (size == targetSize && framebuffer) return;
+    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+    if (!colorBuffer) glGenRenderbuffers(1, &colorBuffer);
+    if (!depthBuffer) glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    targetSize = size;
+}
+
+void GlRenderDevice::BeginFrame(const FrameData& data) {
+    frame = data;
+    ++frameNumber;
+    stats = {};
+    ResizeTarget(glm::max(data.size, glm::ivec2(1)));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, targetSize.x, targetSize.y);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blend = false;
+    depthWrite = true;
+    glClearColor(data.clearColor.r, data.clearColor.g, data.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(program);
+    ++stats.stateChanges;
+    const glm::mat4 viewProjection = data.projection * data.view;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(data.cameraPosition));
+    const RenderSettings& s = data.settings;
+    glUniform3f(u.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+    glUniform1i(u.fog, s.fog ? 1 : 0);
+    glUniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform1f(u.fogStart, s.fogStartDistance);
+    glUniform1f(u.fogEnd, s.fogEndDistance);
+    glUniform1i(u.mainTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    boundMaterial = nullptr;
+    boundMesh = nullptr;
+    boundTexture = 0;
+}
+
+GlRenderDevice::GpuMesh& GlRenderDevice::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = meshes[&mesh];
+    gpu.lastUsed = frameNumber;
+    if (gpu.version == mesh.Version() && gpu.vao) return gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    std::vector<float> data(mesh.vertices.size() * kFloatsPerVertex);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        float* v = &data[i * kFloatsPerVertex];
+        const glm::vec3 p = mesh.vertices[i];
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white;
+        const float values[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        std::memcpy(v, values, sizeof values);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    auto attribute = [&](GLuint index, int size, int offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+    };
+    attribute(kPosition, 3, 0);
+    attribute(kNormal, 3, 3);
+    attribute(kUv, 2, 6);
+    attribute(kColor, 4, 8);
+    gpu.indexCount = mesh.IndexCount();
+    gpu.version = mesh.Version();
+    boundMesh = nullptr;
+    return gpu;
+}
+
+unsigned GlRenderDevice::Bind(const Texture* texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
+    GpuTexture& gpu = textures[texture];
+    gpu.lastUsed = frameNumber;
+    if (gpu.id && gpu.version == texture->Version()) return gpu.id;
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    boundTexture = gpu.id;
+    // Images are top row first; GL reads rows bottom first, so v = 0 is the bottom row.
+    std::vector<uint8_t> flipped(texture->image.rgba.size());
+    const size_t row = static_cast<size_t>(texture->Width()) * 4;
+    for (int y = 0; y < texture->Height(); ++y) {
+        std::memcpy(&flipped[static_cast<size_t>(y) * row],
+                    &texture->image.rgba[static_cast<size_t>(texture->Height() - 1 - y) * row], row);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    const bool smooth = texture->filterMode == FilterMode::Bilinear;
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.version = texture->Version();
+    return gpu.id;
+}
+
+void GlRenderDevice::SetBlend(bool on) {
+    if (on == blend) return;
+    on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    blend = on;
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::SetDepthWrite(bool on) {
+    if (on == depthWrite) return;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    depthWrite = on;
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::Draw(const DrawItem& item) {
+    if (!item.mesh || !item.material || item.mesh->IndexCount() == 0) return;
+    const Material& material = *item.material;
+    const bool transparent = material.renderQueue == RenderQueue::Transparent;
+    SetBlend(transparent);
+    SetDepthWrite(!transparent);
+
+    if (boundMaterial != &material) {
+        const unsigned texture = Bind(material.MainTexture().get());
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+            ++stats.stateChanges;
+        }
+        const Color tint = material.Tint();
+        glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(u.cutoff, material.renderQueue == RenderQueue::Cutout ? material.Cutoff() : -1.0f);
+        glUniform1i(u.lit, material.lit ? 1 : 0);
+        glUniform1i(u.fog, material.fogged && frame.settings.fog ? 1 : 0);
+        boundMaterial = &material;
+        ++stats.stateChanges;
+    }
+
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    float positions[kMaxLightsPerDraw * 3] = {}, colors[kMaxLightsPerDraw * 3] = {}, ranges[kMaxLightsPerDraw] = {};
+    for (int i = 0; i < item.lightCount; ++i) {
+        const PointLightData& light = item.lights[static_cast<size_t>(i)];
+        positions[i * 3] = light.position.x;
+        positions[i * 3 + 1] = light.position.y;
+        positions[i * 3 + 2] = light.position.z;
+        colors[i * 3] = light.color.r;
+        colors[i * 3 + 1] = light.color.g;
+        colors[i * 3 + 2] = light.color.b;
+        ranges[i] = light.range;
+    }
+    glUniform1i(u.lightCount, item.lightCount);
+    if (item.lightCount > 0) {
+        glUniform3fv(u.lightPosition, item.lightCount, positions);
+        glUniform3fv(u.lightColor, item.lightCount, colors);
+        glUniform1fv(u.lightRange, item.lightCount, ranges);
+    }
+
+    GpuMesh& gpu = Upload(*item.mesh);
+    if (boundMesh != item.mesh) {
+        glBindVertexArray(gpu.vao);
+        boundMesh = item.mesh;
+        ++stats.stateChanges;
+    }
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+}
+
+void GlRenderDevice::EndFrame() {
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    lastStats = stats;
+    if (frameNumber % 300 == 0) Purge();
+}
+
+void GlRenderDevice::Purge() {
+    // GPU copies of meshes and textures nothing drew for a while are let go.
+    const uint64_t cutoff = frameNumber > 120 ? frameNumber - 120 : 0;
+    std::erase_if(meshes, [&](auto& entry) {
+        if (entry.second.lastUsed >= cutoff) return false;
+        glDeleteVertexArrays(1, &entry.second.vao);
+        glDeleteBuffers(1, &entry.second.vbo);
+        glDeleteBuffers(1, &entry.second.ibo);
+        return true;
+    });
+    std::erase_if(textures, [&](auto& entry) {
+        if (entry.second.lastUsed >= cutoff) return false;
+        glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+}
+
+Image GlRenderDevice::Capture() {
+    if (!framebuffer || targetSize.x <= 0 || targetSize.y <= 0) return {};
+    Image image(targetSize.x, targetSize.y);
+    std::vector<uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t row = static_cast<size_t>(targetSize.x) * 4;
+    for (int y = 0; y < targetSize.y; ++y) {
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * row], &rows[static_cast<size_t>(targetSize.y - 1 - y) * row],
+                    row);
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+}  // namespace gk::gl

@@ -1,0 +1,71 @@
+#pragma once
+// The OpenGL 3.3 core backend of the renderer. Frames are drawn into an offscreen target of the
+// screen size, which is copied to the window at the end of the frame and kept for captures.
+// Needs a current GL 3.3 context on the calling thread.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/render/RenderDevice.h"
+
+namespace gk::gl {
+
+class GlRenderDevice final : public RenderDevice {
+public:
+    // The device, or why the current context cannot run it (too old a GL, a shader that fails).
+    [[nodiscard]] static std::variant<std::unique_ptr<GlRenderDevice>, std::string> Create();
+    ~GlRenderDevice() override;
+    GlRenderDevice(const GlRenderDevice&) = delete;
+    GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+    void BeginFrame(const FrameData& frame) override;
+    void Draw(const DrawItem& item) override;
+    void EndFrame() override;
+    [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
+    [[nodiscard]] Image Capture() override;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Uniforms {
+        int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount, lightPosition,
+            lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
+    };
+
+    GlRenderDevice() = default;
+    bool Init(std::string& error);
+    void ResizeTarget(glm::ivec2 size);
+    GpuMesh& Upload(const Mesh& mesh);
+    unsigned Bind(const Texture* texture);
+    void SetBlend(bool on);
+    void SetDepthWrite(bool on);
+    void Purge();
+
+    unsigned program = 0;
+    Uniforms u{};
+    unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    glm::ivec2 targetSize{0, 0};
+    unsigned whiteTexture = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    uint64_t frameNumber = 0;
+    FrameData frame;
+    RenderStats stats, lastStats;
+    const Material* boundMaterial = nullptr;
+    const Mesh* boundMesh = nullptr;
+    unsigned boundTexture = 0;
+    bool blend = false, depthWrite = true;
+};
+
+}  // namespace gk::gl
