@@ -11,6 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
+// Counts every allocation, so a benchmark can tell what a call allocates.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<long> allocations{0};
