@@ -249,9 +249,9 @@ std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length, i
             for (int i = 0; i < sides; ++i) {
                 const uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
                 if (wall == 0) {
-                    mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, a + row, a + 1, a + row + 1, a + row});
-                } else {
                     mesh->triangles.insert(mesh->triangles.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+                } else {
+                    mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, a + row, a + 1, a + row + 1, a + row});
                 }
             }
         }

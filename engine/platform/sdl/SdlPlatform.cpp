@@ -30,7 +30,6 @@ std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOpt
         return std::string("no display") + (display ? std::string(" at DISPLAY=") + display : std::string()) + " (" +
                SDL_GetError() + ")";
     }
-    platform->videoInitialised = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -59,7 +58,8 @@ SdlPlatform::~SdlPlatform() {
     device.reset();
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
-    if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up until the process ends, so the GL driver stays loaded: opening a
+    // window again needs no reload, and the driver's own lifetime allocations stay reachable.
 }
 
 void SdlPlatform::RefreshSize() {
@@ -227,3 +227,18 @@ std::filesystem::path SdlPlatform::SaveScreenshot() {
 }
 
 }  // namespace gk
+
+// Sanitised builds: the system's D-Bus (opened by SDL) and GL driver keep allocations for the
+// life of the process and free them at no point we can reach; leak reports stay for our code.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n";
+}
+
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -67,7 +67,6 @@ private:
     glm::ivec2 windowSize{1, 1};
     bool fullscreen = false;
     bool paused = false;
-    bool videoInitialised = false;
     std::unordered_map<long long, int> fingers;
     Clock::time_point lastFrameStart{};
     Clock::time_point lastFrameEnd{};

@@ -130,7 +130,11 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     ResizeTarget(glm::max(data.size, glm::ivec2(1)));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
-    glDisable(GL_CULL_FACE);
+    // Meshes wind their front faces clockwise as seen on screen (the world is left-handed).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    culling = true;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -242,12 +246,20 @@ void GlRenderDevice::SetDepthWrite(bool on) {
     ++stats.stateChanges;
 }
 
+void GlRenderDevice::SetCulling(bool on) {
+    if (on == culling) return;
+    on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    culling = on;
+    ++stats.stateChanges;
+}
+
 void GlRenderDevice::Draw(const DrawItem& item) {
     if (!item.mesh || !item.material || item.mesh->IndexCount() == 0) return;
     const Material& material = *item.material;
     const bool transparent = material.renderQueue == RenderQueue::Transparent;
     SetBlend(transparent);
     SetDepthWrite(!transparent);
+    SetCulling(!material.doubleSided);
 
     if (boundMaterial != &material) {
         const unsigned texture = Bind(material.MainTexture().get());

@@ -213,3 +213,33 @@ TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
 
 }  // namespace
 }  // namespace gk::test
+
+namespace gk::test {
+namespace {
+
+// Front faces wind so that cross(b - a, c - a) points out of the surface: the winding the
+// GPU backend culls back faces by.
+TEST(MeshBuilder, TrianglesWindTowardsTheirNormals) {
+    const std::vector<std::pair<const char*, std::shared_ptr<Mesh>>> shapes = {
+        {"box", MeshBuilder::Box({1, 2, 3})},
+        {"plane", MeshBuilder::Plane({2, 2}, 3)},
+        {"cylinder", MeshBuilder::Cylinder(0.5f, 2.0f, 12)},
+        {"sphere", MeshBuilder::Sphere(1.0f)},
+        {"tube", MeshBuilder::Tube(1.0f, 1.2f, 5.0f)},
+        {"rock", MeshBuilder::RockBlock({2, 1, 1}, 0.2f, 7)},
+    };
+    for (const auto& [name, mesh] : shapes) {
+        SCOPED_TRACE(name);
+        int wrong = 0;
+        for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+            const uint32_t a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
+            const glm::vec3 face = glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
+            if (glm::length(face) < 1e-5f) continue;  // the poles of a sphere
+            if (glm::dot(face, mesh->normals[a] + mesh->normals[b] + mesh->normals[c]) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+}  // namespace
+}  // namespace gk::test
