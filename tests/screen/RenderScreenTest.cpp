@@ -112,15 +112,51 @@ TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
     EXPECT_EQ(read->rgba, frame.rgba);
 }
 
-TEST(WindowlessRun, BadDisplayExitsNonZeroWithOneLine) {
-    const char* binary = GLOAMKEEP_BINARY_PATH;
-    const std::string command = std::string("DISPLAY=:99999 WAYLAND_DISPLAY= '") + binary + "' 2>&1";
+std::string RunGame(const std::string& environment, const std::string& arguments, int& status) {
+    const std::string command = environment + " '" + std::string(GLOAMKEEP_BINARY_PATH) + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
     std::string output;
     char buffer[256];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
+    status = pclose(pipe);
+    return output;
+}
+
+TEST(WindowedRun, ScriptScreenshotCapturesTheWindowIntoTheDataFolder) {
+    std::string problem;
+    const std::string display = ScreenDisplay(problem);
+    ASSERT_FALSE(display.empty()) << problem;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gloamkeep-windowed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream script(folder / "shot.txt");
+        script << "wait 0.2\nscreenshot shot.png\nscreenshot ../outside.png\nquit\n";
+    }
+    int status = 0;
+    const std::string output = RunGame("DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1",
+                                       "--size 200x120 --data-dir '" + folder.string() + "' --script '" +
+                                           (folder / "shot.txt").string() + "'",
+                                       status);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const auto shot = ReadPng(folder / "shot.png");
+    ASSERT_TRUE(shot.has_value()) << output;
+    EXPECT_EQ(shot->width, 200);
+    EXPECT_EQ(shot->height, 120);
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.png"));
+    EXPECT_NE(output.find("outside.png"), std::string::npos) << "the refused name is logged";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(WindowlessRun, BadDisplayExitsNonZeroWithOneLine) {
+    int status = 0;
+    const std::string output = RunGame("DISPLAY=:99999 WAYLAND_DISPLAY=", "", status);
     ASSERT_TRUE(WIFEXITED(status)) << "it must exit, not crash";
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_TRUE(output.starts_with("gloamkeep: cannot open a window: ")) << output;

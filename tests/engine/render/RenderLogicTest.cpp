@@ -200,6 +200,8 @@ TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
         object.GetTransform().SetPosition({static_cast<float>(i + 1) * 2.0f, 0, 0});
         object.AddComponent<Light>().range = 5.0f;
     }
+    SceneObject& switchedOff = engine->CreateObject("Light off");
+    switchedOff.AddComponent<Light>().SetEnabled(false);  // the nearest of all, but off
     Renderer renderer(*engine);
     auto draws = renderer.CollectDraws(FrameData{});
     ASSERT_EQ(draws.size(), 1u);
