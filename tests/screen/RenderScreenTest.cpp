@@ -74,8 +74,12 @@ TEST_F(ScreenTest, CutoutMaterialLeavesAHoleWhereAlphaIsUnderTheCutoff) {
 TEST_F(ScreenTest, TransparentQuadsBlendFarToNearWhateverTheirCreationOrder) {
     AddCamera({0, 0, 0}, {0, 0, 1}, Color::black);
     auto quad = MeshBuilder::Plane({4, 4});
-    AddShape(quad, Unlit({1, 0, 0, 0.5f}, RenderQueue::Transparent), {0, 0, 3}).GetTransform().SetEulerAngles({-90, 0, 0});
-    AddShape(quad, Unlit({0, 0, 1, 0.5f}, RenderQueue::Transparent), {0, 0, 5}).GetTransform().SetEulerAngles({-90, 0, 0});
+    AddShape(quad, Unlit({1, 0, 0, 0.5f}, RenderQueue::Transparent), {0, 0, 3})
+        .GetTransform()
+        .SetEulerAngles({-90, 0, 0});
+    AddShape(quad, Unlit({0, 0, 1, 0.5f}, RenderQueue::Transparent), {0, 0, 5})
+        .GetTransform()
+        .SetEulerAngles({-90, 0, 0});
     AddShape(MeshBuilder::Box({1, 1, 0.01f}), Unlit(Color::green), {1.5f, 0, 8});
     const Image frame = Frame();
     // Red over (blue over black): the near quad is drawn last.
@@ -99,7 +103,8 @@ TEST_F(ScreenTest, ResizingTheWindowChangesTheScreenAndTheFrameAtOnce) {
 
 TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
     AddCamera({0, 0, 0}, {0, 0, 1}, Color::black);
-    AddShape(MeshBuilder::Box({10, 10, 1}), Unlit(Color::white), {0, 5, 5});  // fills the upper half
+    AddShape(MeshBuilder::Box({10, 10, 1}), Unlit(Color::white),
+             {0, 5, 5});  // fills the upper half
     const Image frame = Frame();
     ExpectNear(At(frame, {160, 200}), Color::white);
     ExpectNear(At(frame, {160, 40}), Color::black);
@@ -113,7 +118,8 @@ TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
 }
 
 std::string RunGame(const std::string& environment, const std::string& arguments, int& status) {
-    const std::string command = environment + " '" + std::string(GLOAMKEEP_BINARY_PATH) + "' " + arguments + " 2>&1";
+    const std::string command =
+        environment + " '" + std::string(GLOAMKEEP_BINARY_PATH) + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         status = -1;
@@ -130,8 +136,8 @@ TEST(WindowedRun, ScriptScreenshotCapturesTheWindowIntoTheDataFolder) {
     std::string problem;
     const std::string display = ScreenDisplay(problem);
     ASSERT_FALSE(display.empty()) << problem;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gloamkeep-windowed-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("gloamkeep-windowed-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::ofstream script(folder / "shot.txt");
@@ -139,8 +145,8 @@ TEST(WindowedRun, ScriptScreenshotCapturesTheWindowIntoTheDataFolder) {
     }
     int status = 0;
     const std::string output = RunGame("DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1",
-                                       "--size 200x120 --data-dir '" + folder.string() + "' --script '" +
-                                           (folder / "shot.txt").string() + "'",
+                                       "--size 200x120 --data-dir '" + folder.string() +
+                                           "' --script '" + (folder / "shot.txt").string() + "'",
                                        status);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;

@@ -39,8 +39,8 @@ private:
         uint64_t lastUsed = 0;
     };
     struct Uniforms {
-        int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount, lightPosition,
-            lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
+        int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount,
+            lightPosition, lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
     };
 
     GlRenderDevice() = default;
