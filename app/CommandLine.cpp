@@ -17,7 +17,9 @@ struct Flag {
     Setter set;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 template <class T>
 bool ParseInteger(std::string_view text, T& out) {
@@ -27,12 +29,14 @@ bool ParseInteger(std::string_view text, T& out) {
 
 bool ParseNumber(std::string_view text, double& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+           std::isfinite(out);
 }
 
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
-        {"--headless", "", "run without window, GPU or audio device (a phone unless --device says otherwise)",
+        {"--headless", "",
+         "run without window, GPU or audio device (a phone unless --device says otherwise)",
          [](Options& o, std::string_view) -> std::optional<std::string> {
              o.headless = true;
              return std::nullopt;
@@ -42,7 +46,8 @@ const std::vector<Flag>& Flags() {
              o.fullscreen = true;
              return std::nullopt;
          }},
-        {"--data-dir", "DIR", "keep saves and screenshots in DIR instead of the per-user data folder",
+        {"--data-dir", "DIR",
+         "keep saves and screenshots in DIR instead of the per-user data folder",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--data-dir needs a folder";
              o.dataDir = std::filesystem::path(v);
@@ -59,7 +64,8 @@ const std::vector<Flag>& Flags() {
              o.size = {w, h};
              return std::nullopt;
          }},
-        {"--device", "phone|desktop", "which input the game expects: touches and the back key, or the mouse",
+        {"--device", "phone|desktop",
+         "which input the game expects: touches and the back key, or the mouse",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v == "phone") {
                  o.device = DeviceType::Phone;
@@ -73,7 +79,8 @@ const std::vector<Flag>& Flags() {
         {"--seed", "N", "seed the game's random generator with N instead of the clock",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              uint64_t seed = 0;
-             if (!ParseInteger(v, seed)) return "--seed needs a whole number from 0 up, got " + Quoted(v);
+             if (!ParseInteger(v, seed))
+                 return "--seed needs a whole number from 0 up, got " + Quoted(v);
              o.seed = seed;
              return std::nullopt;
          }},
@@ -114,7 +121,8 @@ std::variant<Options, std::string> ParseCommandLine(std::span<const std::string_
         std::string_view argument = arguments[i];
         std::string_view inlineValue;
         bool hasInlineValue = false;
-        if (const size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+        if (const size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string_view::npos) {
             inlineValue = argument.substr(equals + 1);
             argument = argument.substr(0, equals);
             hasInlineValue = true;

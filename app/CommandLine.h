@@ -29,7 +29,8 @@ struct Options {
 };
 
 // Options, or the one line that says what is wrong with the command line.
-[[nodiscard]] std::variant<Options, std::string> ParseCommandLine(std::span<const std::string_view> arguments);
+[[nodiscard]] std::variant<Options, std::string> ParseCommandLine(
+    std::span<const std::string_view> arguments);
 [[nodiscard]] std::string Usage();
 
 }  // namespace gk

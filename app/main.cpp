@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         }
         script = std::move(std::get<Script>(loaded));
     }
-    const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : SdlUserDataFolder();
+    const std::filesystem::path dataFolder =
+        options.dataDir ? *options.dataDir : SdlUserDataFolder();
 
     std::unique_ptr<Platform> platform;
     if (options.headless) {

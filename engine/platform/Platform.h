@@ -59,7 +59,7 @@ public:
 
 // Resolves a file name from outside (a script, a player) inside the data folder. Refuses an
 // empty name, an absolute path and any name with a ".." part; nothing leaves the folder.
-[[nodiscard]] std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::path& folder,
-                                                                       std::string_view name);
+[[nodiscard]] std::optional<std::filesystem::path> ResolveInDataFolder(
+    const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace gk

@@ -18,7 +18,9 @@ Camera* Camera::Main(Engine& engine) {
     return nullptr;
 }
 
-glm::ivec2 Camera::PixelSize() const { return glm::max(GetEngine().GetPlatform().ScreenSize(), glm::ivec2(1)); }
+glm::ivec2 Camera::PixelSize() const {
+    return glm::max(GetEngine().GetPlatform().ScreenSize(), glm::ivec2(1));
+}
 
 float Camera::Aspect() const {
     const glm::ivec2 size = PixelSize();

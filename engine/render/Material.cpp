@@ -2,23 +2,31 @@
 
 namespace gk {
 
-bool Material::HasColor(std::string_view property) const { return colors.find(property) != colors.end(); }
+bool Material::HasColor(std::string_view property) const {
+    return colors.find(property) != colors.end();
+}
 
 Color Material::GetColor(std::string_view property) const {
     auto found = colors.find(property);
     return found == colors.end() ? Color::white : found->second;
 }
 
-void Material::SetColor(std::string_view property, Color value) { colors.insert_or_assign(std::string(property), value); }
+void Material::SetColor(std::string_view property, Color value) {
+    colors.insert_or_assign(std::string(property), value);
+}
 
-bool Material::HasFloat(std::string_view property) const { return floats.find(property) != floats.end(); }
+bool Material::HasFloat(std::string_view property) const {
+    return floats.find(property) != floats.end();
+}
 
 float Material::GetFloat(std::string_view property, float fallback) const {
     auto found = floats.find(property);
     return found == floats.end() ? fallback : found->second;
 }
 
-void Material::SetFloat(std::string_view property, float value) { floats.insert_or_assign(std::string(property), value); }
+void Material::SetFloat(std::string_view property, float value) {
+    floats.insert_or_assign(std::string(property), value);
+}
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
     auto found = textures.find(property);

@@ -26,6 +26,8 @@ public:
     // Lit by the lights and the ambient colour; false: drawn at its own colour (flames, eyes).
     bool lit = true;
     bool fogged = true;
+    // Drawn from behind as well (leaves, cloth, gratings); otherwise back faces are culled.
+    bool doubleSided = false;
 
     [[nodiscard]] bool HasColor(std::string_view property) const;
     // White when the property is not set.

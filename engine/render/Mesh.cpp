@@ -42,7 +42,8 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     if (hadColors && colors.size() < vertices.size()) colors.resize(vertices.size(), Color::white);
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(glm::vec3(transform * glm::vec4(other.vertices[i], 1.0f)));
-        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i]) : glm::vec3(0, 1, 0));
+        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i])
+                                                   : glm::vec3(0, 1, 0));
         uv.push_back(i < other.uv.size() ? other.uv[i] : glm::vec2(0.0f));
         if (hadColors) colors.push_back(i < other.colors.size() ? other.colors[i] : Color::white);
     }
@@ -77,9 +78,12 @@ float Corner(int x, int y, int z, uint32_t seed) {
     return static_cast<float>(Hash(x, y, z, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
-void Quad(Mesh& mesh, glm::vec3 origin, glm::vec3 axisU, glm::vec3 axisV, glm::vec3 normal, int divisions) {
+void Quad(Mesh& mesh, glm::vec3 origin, glm::vec3 axisU, glm::vec3 axisV, glm::vec3 normal,
+          int divisions) {
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (int j = 0; j <= divisions; ++j) {
         for (int i = 0; i <= divisions; ++i) {
@@ -94,7 +98,8 @@ void Quad(Mesh& mesh, glm::vec3 origin, glm::vec3 axisU, glm::vec3 axisV, glm::v
     for (int j = 0; j < divisions; ++j) {
         for (int i = 0; i < divisions; ++i) {
             const uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
-            mesh.triangles.insert(mesh.triangles.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+            mesh.triangles.insert(mesh.triangles.end(),
+                                  {a, a + row, a + 1, a + 1, a + row, a + row + 1});
         }
     }
 }
@@ -108,12 +113,15 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh) {
 void BoxFaces(Mesh& mesh, glm::vec3 size, int divisions) {
     const glm::vec3 h = size * 0.5f;
     // Each face: a corner and two edges, seen from outside with u to the right and v up.
-    Quad(mesh, {-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1}, divisions);  // front (-z)
-    Quad(mesh, {h.x, -h.y, h.z}, {-size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1}, divisions);    // back (+z)
+    Quad(mesh, {-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1},
+         divisions);  // front (-z)
+    Quad(mesh, {h.x, -h.y, h.z}, {-size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1},
+         divisions);  // back (+z)
     Quad(mesh, {-h.x, -h.y, h.z}, {0, 0, -size.z}, {0, size.y, 0}, {-1, 0, 0}, divisions);  // left
     Quad(mesh, {h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {1, 0, 0}, divisions);    // right
     Quad(mesh, {-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, 1, 0}, divisions);    // top
-    Quad(mesh, {-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, 0, -size.z}, {0, -1, 0}, divisions);  // bottom
+    Quad(mesh, {-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, 0, -size.z}, {0, -1, 0},
+         divisions);  // bottom
 }
 
 }  // namespace
@@ -121,7 +129,8 @@ void BoxFaces(Mesh& mesh, glm::vec3 size, int divisions) {
 float ValueNoise3(glm::vec3 p, uint32_t seed) {
     const glm::vec3 cell = glm::floor(p);
     const glm::vec3 f = p - cell;
-    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y), z = static_cast<int>(cell.z);
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y),
+              z = static_cast<int>(cell.z);
     const float u = Smooth(f.x), v = Smooth(f.y), w = Smooth(f.z);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
     const float x00 = lerp(Corner(x, y, z, seed), Corner(x + 1, y, z, seed), u);
@@ -153,7 +162,8 @@ std::shared_ptr<Mesh> Box(glm::vec3 size) {
 std::shared_ptr<Mesh> Plane(glm::vec2 size, int divisions) {
     auto mesh = std::make_shared<Mesh>();
     divisions = std::max(divisions, 1);
-    Quad(*mesh, {-size.x * 0.5f, 0, -size.y * 0.5f}, {size.x, 0, 0}, {0, 0, size.y}, {0, 1, 0}, divisions);
+    Quad(*mesh, {-size.x * 0.5f, 0, -size.y * 0.5f}, {size.x, 0, 0}, {0, 0, size.y}, {0, 1, 0},
+         divisions);
     return Finish(mesh);
 }
 
@@ -182,7 +192,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int sides) {
         mesh->normals.push_back(n);
         mesh->uv.push_back({0.5f, 0.5f});
         for (int i = 0; i <= sides; ++i) {
-            const float angle = static_cast<float>(i) / static_cast<float>(sides) * glm::two_pi<float>();
+            const float angle =
+                static_cast<float>(i) / static_cast<float>(sides) * glm::two_pi<float>();
             mesh->vertices.push_back({std::cos(angle) * radius, y, std::sin(angle) * radius});
             mesh->normals.push_back(n);
             mesh->uv.push_back({0.5f + std::cos(angle) * 0.5f, 0.5f + std::sin(angle) * 0.5f});
@@ -209,7 +220,8 @@ std::shared_ptr<Mesh> Sphere(float radius, int rings, int sectors) {
         for (int s = 0; s <= sectors; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(sectors);
             const float azimuth = u * glm::two_pi<float>();
-            const glm::vec3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            const glm::vec3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
+                              std::sin(polar) * std::sin(azimuth));
             mesh->vertices.push_back(n * radius);
             mesh->normals.push_back(n);
             mesh->uv.push_back({u, v});
@@ -219,13 +231,15 @@ std::shared_ptr<Mesh> Sphere(float radius, int rings, int sectors) {
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sectors; ++s) {
             const uint32_t a = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
-            mesh->triangles.insert(mesh->triangles.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+            mesh->triangles.insert(mesh->triangles.end(),
+                                   {a, a + row, a + 1, a + 1, a + row, a + row + 1});
         }
     }
     return Finish(mesh);
 }
 
-std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length, int sides, int segments) {
+std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length, int sides,
+                           int segments) {
     auto mesh = std::make_shared<Mesh>();
     sides = std::max(sides, 3);
     segments = std::max(segments, 1);
@@ -249,9 +263,11 @@ std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length, i
             for (int i = 0; i < sides; ++i) {
                 const uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
                 if (wall == 0) {
-                    mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, a + row, a + 1, a + row + 1, a + row});
+                    mesh->triangles.insert(mesh->triangles.end(),
+                                           {a, a + row, a + 1, a + 1, a + row, a + row + 1});
                 } else {
-                    mesh->triangles.insert(mesh->triangles.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+                    mesh->triangles.insert(mesh->triangles.end(),
+                                           {a, a + 1, a + row, a + 1, a + row + 1, a + row});
                 }
             }
         }

@@ -54,11 +54,12 @@ namespace MeshBuilder {
 [[nodiscard]] std::shared_ptr<Mesh> Sphere(float radius, int rings = 12, int sectors = 24);
 // A hollow tube along z from 0 to length, seen from the inside and the outside (mine tunnels,
 // pipes), with an inner and an outer radius.
-[[nodiscard]] std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length, int sides = 16,
-                                         int segments = 4);
+[[nodiscard]] std::shared_ptr<Mesh> Tube(float innerRadius, float outerRadius, float length,
+                                         int sides = 16, int segments = 4);
 // A box of rock whose faces are pushed in and out by smooth noise from the seed: the same seed
 // always gives the same block.
-[[nodiscard]] std::shared_ptr<Mesh> RockBlock(glm::vec3 size, float roughness, uint32_t seed, int divisions = 6);
+[[nodiscard]] std::shared_ptr<Mesh> RockBlock(glm::vec3 size, float roughness, uint32_t seed,
+                                              int divisions = 6);
 
 }  // namespace MeshBuilder
 

@@ -4,7 +4,8 @@ namespace gk {
 
 Material& MeshRenderer::GetMaterial() {
     if (!ownsInstance) {
-        auto instance = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        auto instance = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                       : std::make_shared<Material>();
         instance->name += " (Instance)";
         sharedMaterial = std::move(instance);
         ownsInstance = true;

@@ -8,9 +8,13 @@
 
 namespace gk {
 
-Renderer::Renderer(Engine& owner) : engine(owner) { engine.AddSystem(*this); }
+Renderer::Renderer(Engine& owner) : engine(owner) {
+    engine.AddSystem(*this);
+}
 
-Renderer::~Renderer() { engine.RemoveSystem(*this); }
+Renderer::~Renderer() {
+    engine.RemoveSystem(*this);
+}
 
 void Renderer::OnRenderStep() {
     RenderDevice* device = engine.GetPlatform().GetRenderDevice();
@@ -42,7 +46,8 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     std::vector<PointLightData> lights;
     for (Light* light : engine.scene.FindObjectsOfType<Light>()) {
         if (light->intensity <= 0.0f || light->range <= 0.0f) continue;
-        lights.push_back({light->GetTransform().Position(), light->color * light->intensity, light->range});
+        lights.push_back(
+            {light->GetTransform().Position(), light->color * light->intensity, light->range});
         lights.back().color.a = 1.0f;
     }
 
@@ -64,10 +69,11 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         size_t count = lights.size();
         if (count > static_cast<size_t>(kMaxLightsPerDraw)) {
             for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-            std::partial_sort(order.begin(), order.begin() + kMaxLightsPerDraw, order.end(), [&](int a, int b) {
-                return glm::distance(lights[a].position, c.centre) - lights[a].range <
-                       glm::distance(lights[b].position, c.centre) - lights[b].range;
-            });
+            std::partial_sort(
+                order.begin(), order.begin() + kMaxLightsPerDraw, order.end(), [&](int a, int b) {
+                    return glm::distance(lights[a].position, c.centre) - lights[a].range <
+                           glm::distance(lights[b].position, c.centre) - lights[b].range;
+                });
             count = kMaxLightsPerDraw;
             for (size_t i = 0; i < count; ++i) c.item.lights[i] = lights[order[i]];
         } else {
@@ -78,14 +84,15 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
 
     // Opaque and cutout: grouped by material (fewer state changes), near to far within it;
     // transparent: far to near so that each blends over what lies behind it.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
-        if (qa != qb) return qa < qb;
-        if (qa == RenderQueue::Transparent) return a.distance > b.distance;
-        if (a.item.material != b.item.material) return a.item.material < b.item.material;
-        if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
-        return a.distance < b.distance;
-    });
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
+            if (qa != qb) return qa < qb;
+            if (qa == RenderQueue::Transparent) return a.distance > b.distance;
+            if (a.item.material != b.item.material) return a.item.material < b.item.material;
+            if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
+            return a.distance < b.distance;
+        });
     std::vector<DrawItem> items;
     items.reserve(candidates.size());
     for (const Candidate& c : candidates) items.push_back(c.item);

@@ -8,7 +8,8 @@ std::string ComposeShader(ShaderDialect dialect, ShaderStage stage, std::string_
         text = "#version 330 core\n";
     } else {
         text = "#version 300 es\n";
-        text += stage == ShaderStage::Fragment ? "precision mediump float;\n" : "precision highp float;\n";
+        text += stage == ShaderStage::Fragment ? "precision mediump float;\n"
+                                               : "precision highp float;\n";
         text += "precision mediump int;\n";
     }
     text += "#line 1\n";

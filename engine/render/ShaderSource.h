@@ -10,6 +10,7 @@ namespace gk {
 enum class ShaderDialect { Glsl330Core, GlslEs300 };
 enum class ShaderStage { Vertex, Fragment };
 
-[[nodiscard]] std::string ComposeShader(ShaderDialect dialect, ShaderStage stage, std::string_view body);
+[[nodiscard]] std::string ComposeShader(ShaderDialect dialect, ShaderStage stage,
+                                        std::string_view body);
 
 }  // namespace gk

@@ -21,7 +21,8 @@ float TiledNoise(float u, float v, float frequency, uint32_t seed, int octaves) 
 
 Color Mix(Color a, Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 template <class Shade>
@@ -48,11 +49,13 @@ std::shared_ptr<Texture> Make(int size, Shade&& shade) {
 namespace ProceduralTexture {
 
 std::shared_ptr<Texture> Noise(int size, uint32_t seed, Color dark, Color light) {
-    return Make(size, [&](float u, float v) { return Mix(dark, light, TiledNoise(u, v, 8.0f, seed, 4)); });
+    return Make(
+        size, [&](float u, float v) { return Mix(dark, light, TiledNoise(u, v, 8.0f, seed, 4)); });
 }
 
 std::shared_ptr<Texture> Wood(int size, uint32_t seed) {
-    const Color early{0.36f, 0.25f, 0.15f, 1.0f}, late{0.20f, 0.13f, 0.08f, 1.0f}, rot{0.10f, 0.08f, 0.06f, 1.0f};
+    const Color early{0.36f, 0.25f, 0.15f, 1.0f}, late{0.20f, 0.13f, 0.08f, 1.0f},
+        rot{0.10f, 0.08f, 0.06f, 1.0f};
     return Make(size, [&](float u, float v) {
         const float warp = TiledNoise(u, v, 3.0f, seed, 3);
         const float rings = 0.5f + 0.5f * std::sin((u * 14.0f + warp * 4.0f) * 6.28318530718f);
@@ -64,7 +67,8 @@ std::shared_ptr<Texture> Wood(int size, uint32_t seed) {
 }
 
 std::shared_ptr<Texture> Rock(int size, uint32_t seed) {
-    const Color deep{0.12f, 0.12f, 0.13f, 1.0f}, face{0.38f, 0.36f, 0.34f, 1.0f}, wet{0.20f, 0.22f, 0.25f, 1.0f};
+    const Color deep{0.12f, 0.12f, 0.13f, 1.0f}, face{0.38f, 0.36f, 0.34f, 1.0f},
+        wet{0.20f, 0.22f, 0.25f, 1.0f};
     return Make(size, [&](float u, float v) {
         const float body = TiledNoise(u, v, 6.0f, seed, 5);
         const float crack = std::abs(TiledNoise(u, v, 10.0f, seed + 5u, 3) - 0.5f);
@@ -75,7 +79,8 @@ std::shared_ptr<Texture> Rock(int size, uint32_t seed) {
 }
 
 std::shared_ptr<Texture> Rust(int size, uint32_t seed) {
-    const Color iron{0.22f, 0.22f, 0.23f, 1.0f}, rust{0.45f, 0.22f, 0.09f, 1.0f}, scale{0.28f, 0.12f, 0.05f, 1.0f};
+    const Color iron{0.22f, 0.22f, 0.23f, 1.0f}, rust{0.45f, 0.22f, 0.09f, 1.0f},
+        scale{0.28f, 0.12f, 0.05f, 1.0f};
     return Make(size, [&](float u, float v) {
         const float blotch = TiledNoise(u, v, 5.0f, seed, 4);
         const float speck = TiledNoise(u, v, 30.0f, seed + 2u, 2);

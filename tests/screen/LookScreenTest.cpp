@@ -37,7 +37,8 @@ TEST_F(ScreenTest, TorchlitTunnelIsWarmNearTheTorchAndFadesIntoBlueBlackFog) {
     rock->SetTexture("_MainTex", ProceduralTexture::Rock(128, 11));
     AddShape(MeshBuilder::Tube(2.0f, 2.4f, 40.0f, 24, 20), rock, {0, 0.6f, -2});
     auto ground = std::make_shared<Material>("Ground");
-    ground->SetTexture("_MainTex", ProceduralTexture::Noise(64, 3, {0.08f, 0.07f, 0.06f, 1}, {0.25f, 0.22f, 0.2f, 1}));
+    ground->SetTexture("_MainTex", ProceduralTexture::Noise(64, 3, {0.08f, 0.07f, 0.06f, 1},
+                                                            {0.25f, 0.22f, 0.2f, 1}));
     AddShape(MeshBuilder::Plane({3.6f, 40}, 8), ground, {0, -1.0f, 18});
     auto timber = std::make_shared<Material>("Timber");
     timber->SetTexture("_MainTex", ProceduralTexture::Wood(128, 5));
@@ -63,8 +64,10 @@ TEST_F(ScreenTest, TorchlitTunnelIsWarmNearTheTorchAndFadesIntoBlueBlackFog) {
 
     const Image frame = Frame();
     if (const char* keep = std::getenv("GLOAMKEEP_KEEP_LOOK")) WritePng(keep, frame);
-    // The tunnel wall just past the torch (between two timber frames), and the open far end of the tunnel.
-    const Rgb lit = MeanAround(frame, glm::vec2(camera.WorldToScreenPoint({-1.95f, 1.0f, 5.0f})), 6);
+    // The tunnel wall just past the torch (between two timber frames), and the open far end of the
+    // tunnel.
+    const Rgb lit =
+        MeanAround(frame, glm::vec2(camera.WorldToScreenPoint({-1.95f, 1.0f, 5.0f})), 6);
     const Rgb far = At(frame, glm::vec2(camera.WorldToScreenPoint({0.0f, 0.1f, 60.0f})));
     EXPECT_GT(lit.r, lit.b * 2) << "torchlight is warm: " << lit.r << "," << lit.g << "," << lit.b;
     ExpectNear(far, fog, 6);

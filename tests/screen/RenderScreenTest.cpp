@@ -74,8 +74,12 @@ TEST_F(ScreenTest, CutoutMaterialLeavesAHoleWhereAlphaIsUnderTheCutoff) {
 TEST_F(ScreenTest, TransparentQuadsBlendFarToNearWhateverTheirCreationOrder) {
     AddCamera({0, 0, 0}, {0, 0, 1}, Color::black);
     auto quad = MeshBuilder::Plane({4, 4});
-    AddShape(quad, Unlit({1, 0, 0, 0.5f}, RenderQueue::Transparent), {0, 0, 3}).GetTransform().SetEulerAngles({-90, 0, 0});
-    AddShape(quad, Unlit({0, 0, 1, 0.5f}, RenderQueue::Transparent), {0, 0, 5}).GetTransform().SetEulerAngles({-90, 0, 0});
+    AddShape(quad, Unlit({1, 0, 0, 0.5f}, RenderQueue::Transparent), {0, 0, 3})
+        .GetTransform()
+        .SetEulerAngles({-90, 0, 0});
+    AddShape(quad, Unlit({0, 0, 1, 0.5f}, RenderQueue::Transparent), {0, 0, 5})
+        .GetTransform()
+        .SetEulerAngles({-90, 0, 0});
     AddShape(MeshBuilder::Box({1, 1, 0.01f}), Unlit(Color::green), {1.5f, 0, 8});
     const Image frame = Frame();
     // Red over (blue over black): the near quad is drawn last.
@@ -99,7 +103,8 @@ TEST_F(ScreenTest, ResizingTheWindowChangesTheScreenAndTheFrameAtOnce) {
 
 TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
     AddCamera({0, 0, 0}, {0, 0, 1}, Color::black);
-    AddShape(MeshBuilder::Box({10, 10, 1}), Unlit(Color::white), {0, 5, 5});  // fills the upper half
+    AddShape(MeshBuilder::Box({10, 10, 1}), Unlit(Color::white),
+             {0, 5, 5});  // fills the upper half
     const Image frame = Frame();
     ExpectNear(At(frame, {160, 200}), Color::white);
     ExpectNear(At(frame, {160, 40}), Color::black);
@@ -112,15 +117,52 @@ TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
     EXPECT_EQ(read->rgba, frame.rgba);
 }
 
-TEST(WindowlessRun, BadDisplayExitsNonZeroWithOneLine) {
-    const char* binary = GLOAMKEEP_BINARY_PATH;
-    const std::string command = std::string("DISPLAY=:99999 WAYLAND_DISPLAY= '") + binary + "' 2>&1";
+std::string RunGame(const std::string& environment, const std::string& arguments, int& status) {
+    const std::string command =
+        environment + " '" + std::string(GLOAMKEEP_BINARY_PATH) + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
     std::string output;
     char buffer[256];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
+    status = pclose(pipe);
+    return output;
+}
+
+TEST(WindowedRun, ScriptScreenshotCapturesTheWindowIntoTheDataFolder) {
+    std::string problem;
+    const std::string display = ScreenDisplay(problem);
+    ASSERT_FALSE(display.empty()) << problem;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("gloamkeep-windowed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream script(folder / "shot.txt");
+        script << "wait 0.2\nscreenshot shot.png\nscreenshot ../outside.png\nquit\n";
+    }
+    int status = 0;
+    const std::string output = RunGame("DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1",
+                                       "--size 200x120 --data-dir '" + folder.string() +
+                                           "' --script '" + (folder / "shot.txt").string() + "'",
+                                       status);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const auto shot = ReadPng(folder / "shot.png");
+    ASSERT_TRUE(shot.has_value()) << output;
+    EXPECT_EQ(shot->width, 200);
+    EXPECT_EQ(shot->height, 120);
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.png"));
+    EXPECT_NE(output.find("outside.png"), std::string::npos) << "the refused name is logged";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(WindowlessRun, BadDisplayExitsNonZeroWithOneLine) {
+    int status = 0;
+    const std::string output = RunGame("DISPLAY=:99999 WAYLAND_DISPLAY=", "", status);
     ASSERT_TRUE(WIFEXITED(status)) << "it must exit, not crash";
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_TRUE(output.starts_with("gloamkeep: cannot open a window: ")) << output;

@@ -30,7 +30,8 @@ inline std::string ScreenDisplay(std::string& problem) {
     std::string display;
     if (!(in >> display) || display.empty()) {
         problem = std::string("no virtual display in ") + stateFile +
-                  ": run the screen tests through ctest, whose fixture starts Xvfb (its log: " + stateFile + ".log)";
+                  ": run the screen tests through ctest, whose fixture starts Xvfb (its log: " +
+                  stateFile + ".log)";
         return {};
     }
     return display;
@@ -83,7 +84,8 @@ protected:
         return camera;
     }
 
-    MeshRenderer& AddShape(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, glm::vec3 position) {
+    MeshRenderer& AddShape(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                           glm::vec3 position) {
         SceneObject& object = engine->CreateObject("Shape");
         object.GetTransform().SetPosition(position);
         MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
@@ -108,7 +110,8 @@ public:
     // The pixel at screen coordinates ((0, 0) bottom left).
     static Rgb At(const Image& image, glm::vec2 screen) {
         const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
-        const int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
+        const int y =
+            std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
         const uint8_t* p = image.Pixel(x, y);
         return {p[0], p[1], p[2]};
     }
@@ -116,7 +119,6 @@ public:
     static int Brightness(Rgb c) { return c.r + c.g + c.b; }
 
 protected:
-
     std::filesystem::path dataFolder;
     SdlPlatform* platform = nullptr;
     std::unique_ptr<Engine> engine;

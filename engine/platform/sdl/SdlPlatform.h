@@ -27,7 +27,8 @@ struct SdlOptions {
 class SdlPlatform final : public Platform {
 public:
     // The open window, or the one line saying why none could be opened (no display, no GL 3.3).
-    [[nodiscard]] static std::variant<std::unique_ptr<SdlPlatform>, std::string> Open(SdlOptions options);
+    [[nodiscard]] static std::variant<std::unique_ptr<SdlPlatform>, std::string> Open(
+        SdlOptions options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -38,7 +39,9 @@ public:
     [[nodiscard]] glm::ivec2 ScreenSize() const override { return drawableSize; }
     [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
     [[nodiscard]] bool IsHeadless() const override { return false; }
-    [[nodiscard]] const std::filesystem::path& DataFolder() const override { return options.dataFolder; }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const override {
+        return options.dataFolder;
+    }
     [[nodiscard]] double WallClock() const override;
     bool OpenURL(std::string_view url) override;
     [[nodiscard]] Image CaptureScreen() override;
@@ -67,7 +70,6 @@ private:
     glm::ivec2 windowSize{1, 1};
     bool fullscreen = false;
     bool paused = false;
-    bool videoInitialised = false;
     std::unordered_map<long long, int> fingers;
     Clock::time_point lastFrameStart{};
     Clock::time_point lastFrameEnd{};

@@ -27,7 +27,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log;
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader does not compile: " + log;
         glDeleteShader(shader);
         return 0;
     }
@@ -49,10 +50,14 @@ std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Creat
 }
 
 bool GlRenderDevice::Init(std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, kLitVertexShader), error);
+    GLuint vs = Compile(
+        GL_VERTEX_SHADER,
+        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, kLitVertexShader), error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, kLitFragmentShader), error);
+    GLuint fs = Compile(
+        GL_FRAGMENT_SHADER,
+        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, kLitFragmentShader),
+        error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
@@ -76,10 +81,23 @@ bool GlRenderDevice::Init(std::string& error) {
         return false;
     }
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-    u = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"), at("uMainTex"),       at("uTint"),
-         at("uCutoff"),     at("uLit"),            at("uAmbient"),      at("uLightCount"),    at("uLightPosition"),
-         at("uLightColor"), at("uLightRange"),     at("uCameraPosition"), at("uFog"),         at("uFogColor"),
-         at("uFogStart"),   at("uFogEnd")};
+    u = {at("uModel"),
+         at("uViewProjection"),
+         at("uNormalMatrix"),
+         at("uMainTex"),
+         at("uTint"),
+         at("uCutoff"),
+         at("uLit"),
+         at("uAmbient"),
+         at("uLightCount"),
+         at("uLightPosition"),
+         at("uLightColor"),
+         at("uLightRange"),
+         at("uCameraPosition"),
+         at("uFog"),
+         at("uFogColor"),
+         at("uFogStart"),
+         at("uFogEnd")};
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -119,7 +137,8 @@ void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer);
     targetSize = size;
 }
 
@@ -130,7 +149,11 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     ResizeTarget(glm::max(data.size, glm::ivec2(1)));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
-    glDisable(GL_CULL_FACE);
+    // Meshes wind their front faces clockwise as seen on screen (the world is left-handed).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    culling = true;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -175,20 +198,24 @@ GlRenderDevice::GpuMesh& GlRenderDevice::Upload(const Mesh& mesh) {
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 t = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white;
-        const float values[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a};
+        const float values[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z,
+                                                t.x, t.y, c.r, c.g, c.b, c.a};
         std::memcpy(v, values, sizeof values);
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     auto attribute = [&](GLuint index, int size, int offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+        glVertexAttribPointer(
+            index, size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
     };
     attribute(kPosition, 3, 0);
     attribute(kNormal, 3, 3);
@@ -213,13 +240,15 @@ unsigned GlRenderDevice::Bind(const Texture* texture) {
     const size_t row = static_cast<size_t>(texture->Width()) * 4;
     for (int y = 0; y < texture->Height(); ++y) {
         std::memcpy(&flipped[static_cast<size_t>(y) * row],
-                    &texture->image.rgba[static_cast<size_t>(texture->Height() - 1 - y) * row], row);
+                    &texture->image.rgba[static_cast<size_t>(texture->Height() - 1 - y) * row],
+                    row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
     const bool smooth = texture->filterMode == FilterMode::Bilinear;
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = texture->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -242,12 +271,20 @@ void GlRenderDevice::SetDepthWrite(bool on) {
     ++stats.stateChanges;
 }
 
+void GlRenderDevice::SetCulling(bool on) {
+    if (on == culling) return;
+    on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    culling = on;
+    ++stats.stateChanges;
+}
+
 void GlRenderDevice::Draw(const DrawItem& item) {
     if (!item.mesh || !item.material || item.mesh->IndexCount() == 0) return;
     const Material& material = *item.material;
     const bool transparent = material.renderQueue == RenderQueue::Transparent;
     SetBlend(transparent);
     SetDepthWrite(!transparent);
+    SetCulling(!material.doubleSided);
 
     if (boundMaterial != &material) {
         const unsigned texture = Bind(material.MainTexture().get());
@@ -258,7 +295,8 @@ void GlRenderDevice::Draw(const DrawItem& item) {
         }
         const Color tint = material.Tint();
         glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
-        glUniform1f(u.cutoff, material.renderQueue == RenderQueue::Cutout ? material.Cutoff() : -1.0f);
+        glUniform1f(u.cutoff,
+                    material.renderQueue == RenderQueue::Cutout ? material.Cutoff() : -1.0f);
         glUniform1i(u.lit, material.lit ? 1 : 0);
         glUniform1i(u.fog, material.fogged && frame.settings.fog ? 1 : 0);
         boundMaterial = &material;
@@ -268,7 +306,8 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    float positions[kMaxLightsPerDraw * 3] = {}, colors[kMaxLightsPerDraw * 3] = {}, ranges[kMaxLightsPerDraw] = {};
+    float positions[kMaxLightsPerDraw * 3] = {}, colors[kMaxLightsPerDraw * 3] = {},
+                                        ranges[kMaxLightsPerDraw] = {};
     for (int i = 0; i < item.lightCount; ++i) {
         const PointLightData& light = item.lights[static_cast<size_t>(i)];
         positions[i * 3] = light.position.x;
@@ -300,8 +339,8 @@ void GlRenderDevice::EndFrame() {
     glBindVertexArray(0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     lastStats = stats;
     if (frameNumber % 300 == 0) Purge();
@@ -333,8 +372,8 @@ Image GlRenderDevice::Capture() {
     glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t row = static_cast<size_t>(targetSize.x) * 4;
     for (int y = 0; y < targetSize.y; ++y) {
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * row], &rows[static_cast<size_t>(targetSize.y - 1 - y) * row],
-                    row);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
+                    &rows[static_cast<size_t>(targetSize.y - 1 - y) * row], row);
     }
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;

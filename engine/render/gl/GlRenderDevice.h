@@ -39,8 +39,8 @@ private:
         uint64_t lastUsed = 0;
     };
     struct Uniforms {
-        int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount, lightPosition,
-            lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
+        int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount,
+            lightPosition, lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
     };
 
     GlRenderDevice() = default;
@@ -50,6 +50,7 @@ private:
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
     void SetDepthWrite(bool on);
+    void SetCulling(bool on);
     void Purge();
 
     unsigned program = 0;
@@ -65,7 +66,7 @@ private:
     const Material* boundMaterial = nullptr;
     const Mesh* boundMesh = nullptr;
     unsigned boundTexture = 0;
-    bool blend = false, depthWrite = true;
+    bool blend = false, depthWrite = true, culling = true;
 };
 
 }  // namespace gk::gl

@@ -58,14 +58,16 @@ TEST_F(RenderLogicTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
 TEST_F(RenderLogicTest, ScreenAndWorldPointsConvertBothWays) {
     Camera& camera = AddCamera("MainCamera", {1, 2, -3});
     camera.GetTransform().SetEulerAngles({10, 30, 0});
-    const glm::vec3 centre = camera.WorldToScreenPoint(camera.GetTransform().Position() + camera.GetTransform().Forward() * 5.0f);
+    const glm::vec3 centre = camera.WorldToScreenPoint(camera.GetTransform().Position() +
+                                                       camera.GetTransform().Forward() * 5.0f);
     EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
     EXPECT_NEAR(centre.y, 300.0f, 1e-3f);
     EXPECT_NEAR(centre.z, 5.0f, 1e-4f);
     struct Case {
         glm::vec3 screen;
     };
-    for (const Case& c : {Case{{0, 0, 1}}, Case{{800, 600, 10}}, Case{{123, 456, 3.5f}}, Case{{400, 300, 50}}}) {
+    for (const Case& c :
+         {Case{{0, 0, 1}}, Case{{800, 600, 10}}, Case{{123, 456, 3.5f}}, Case{{400, 300, 50}}}) {
         const glm::vec3 world = camera.ScreenToWorldPoint(c.screen);
         const glm::vec3 back = camera.WorldToScreenPoint(world);
         EXPECT_NEAR(back.x, c.screen.x, 1e-2f);
@@ -73,7 +75,8 @@ TEST_F(RenderLogicTest, ScreenAndWorldPointsConvertBothWays) {
         EXPECT_NEAR(back.z, c.screen.z, 1e-3f);
         const Ray ray = camera.ScreenPointToRay(glm::vec2(c.screen));
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        const glm::vec3 onRay = ray.origin + ray.direction * glm::dot(world - ray.origin, ray.direction);
+        const glm::vec3 onRay =
+            ray.origin + ray.direction * glm::dot(world - ray.origin, ray.direction);
         EXPECT_LT(glm::distance(onRay, world), 1e-3f) << "the ray passes through the point";
     }
     // Bottom-left origin: a point above the camera's axis is in the upper half of the screen.
@@ -97,7 +100,8 @@ TEST(Material, RendererInstanceLeavesTheSharedMaterialAlone) {
     EXPECT_EQ(shared->GetColor("_Color"), Color::red);
     EXPECT_EQ(&a.GetMaterial(), &a.GetMaterial()) << "one instance per renderer";
     shared->SetFloat("_Cutoff", 0.2f);
-    EXPECT_FLOAT_EQ(b.DrawnMaterial()->Cutoff(), 0.2f) << "the shared material reaches every renderer using it";
+    EXPECT_FLOAT_EQ(b.DrawnMaterial()->Cutoff(), 0.2f)
+        << "the shared material reaches every renderer using it";
     EXPECT_FLOAT_EQ(a.DrawnMaterial()->Cutoff(), 0.5f);
 }
 
@@ -142,13 +146,15 @@ TEST(MeshBuilder, RockBlocksFollowTheirSeed) {
     EXPECT_EQ(a->vertices, b->vertices);
     EXPECT_NE(a->vertices, c->vertices);
     const auto smooth = MeshBuilder::Box({1, 1, 1});
-    EXPECT_GT(glm::distance(a->BoundsMax(), smooth->BoundsMax()), 1e-3f) << "the faces are displaced";
+    EXPECT_GT(glm::distance(a->BoundsMax(), smooth->BoundsMax()), 1e-3f)
+        << "the faces are displaced";
 }
 
 TEST(ProceduralTexture, SameSeedSamePixelsOtherSeedOtherPixels) {
     using Maker = std::shared_ptr<Texture> (*)(int, uint32_t);
-    const std::vector<std::pair<const char*, Maker>> makers = {
-        {"wood", &ProceduralTexture::Wood}, {"rock", &ProceduralTexture::Rock}, {"rust", &ProceduralTexture::Rust}};
+    const std::vector<std::pair<const char*, Maker>> makers = {{"wood", &ProceduralTexture::Wood},
+                                                               {"rock", &ProceduralTexture::Rock},
+                                                               {"rust", &ProceduralTexture::Rust}};
     for (const auto& [name, make] : makers) {
         SCOPED_TRACE(name);
         const auto a = make(32, 1), b = make(32, 1), c = make(32, 2);
@@ -159,12 +165,15 @@ TEST(ProceduralTexture, SameSeedSamePixelsOtherSeedOtherPixels) {
         EXPECT_LT(*low + 20, *high) << "not a flat colour";
     }
     const auto noise = ProceduralTexture::Noise(16, 5, Color::black, Color::white);
-    EXPECT_EQ(noise->image.rgba, ProceduralTexture::Noise(16, 5, Color::black, Color::white)->image.rgba);
+    EXPECT_EQ(noise->image.rgba,
+              ProceduralTexture::Noise(16, 5, Color::black, Color::white)->image.rgba);
 }
 
 TEST(ShaderSource, OnePlaceAddsTheVersionAndPrecisionLines) {
-    const std::string desktop = ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, "void main() {}\n");
-    const std::string phone = ComposeShader(ShaderDialect::GlslEs300, ShaderStage::Fragment, "void main() {}\n");
+    const std::string desktop =
+        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, "void main() {}\n");
+    const std::string phone =
+        ComposeShader(ShaderDialect::GlslEs300, ShaderStage::Fragment, "void main() {}\n");
     EXPECT_TRUE(desktop.starts_with("#version 330 core\n"));
     EXPECT_EQ(desktop.find("precision"), std::string::npos);
     EXPECT_TRUE(phone.starts_with("#version 300 es\n"));
@@ -200,15 +209,51 @@ TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
         object.GetTransform().SetPosition({static_cast<float>(i + 1) * 2.0f, 0, 0});
         object.AddComponent<Light>().range = 5.0f;
     }
+    SceneObject& switchedOff = engine->CreateObject("Light off");
+    switchedOff.AddComponent<Light>().SetEnabled(false);  // the nearest of all, but off
     Renderer renderer(*engine);
     auto draws = renderer.CollectDraws(FrameData{});
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0].lightCount, kMaxLightsPerDraw);
     std::vector<float> distances;
-    for (int i = 0; i < kMaxLightsPerDraw; ++i) distances.push_back(draws[0].lights[static_cast<size_t>(i)].position.x);
+    for (int i = 0; i < kMaxLightsPerDraw; ++i)
+        distances.push_back(draws[0].lights[static_cast<size_t>(i)].position.x);
     std::sort(distances.begin(), distances.end());
     EXPECT_EQ(distances.front(), 2.0f);
     EXPECT_EQ(distances.back(), 2.0f * kMaxLightsPerDraw) << "the farthest four are left out";
+}
+
+}  // namespace
+}  // namespace gk::test
+
+namespace gk::test {
+namespace {
+
+// Front faces wind so that cross(b - a, c - a) points out of the surface: the winding the
+// GPU backend culls back faces by.
+TEST(MeshBuilder, TrianglesWindTowardsTheirNormals) {
+    const std::vector<std::pair<const char*, std::shared_ptr<Mesh>>> shapes = {
+        {"box", MeshBuilder::Box({1, 2, 3})},
+        {"plane", MeshBuilder::Plane({2, 2}, 3)},
+        {"cylinder", MeshBuilder::Cylinder(0.5f, 2.0f, 12)},
+        {"sphere", MeshBuilder::Sphere(1.0f)},
+        {"tube", MeshBuilder::Tube(1.0f, 1.2f, 5.0f)},
+        {"rock", MeshBuilder::RockBlock({2, 1, 1}, 0.2f, 7)},
+    };
+    for (const auto& [name, mesh] : shapes) {
+        SCOPED_TRACE(name);
+        int wrong = 0;
+        for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+            const uint32_t a = mesh->triangles[i], b = mesh->triangles[i + 1],
+                           c = mesh->triangles[i + 2];
+            const glm::vec3 face = glm::cross(mesh->vertices[b] - mesh->vertices[a],
+                                              mesh->vertices[c] - mesh->vertices[a]);
+            if (glm::length(face) < 1e-5f) continue;  // the poles of a sphere
+            if (glm::dot(face, mesh->normals[a] + mesh->normals[b] + mesh->normals[c]) <= 0.0f)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace
