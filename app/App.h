@@ -11,6 +11,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +51,7 @@ private:
     UiSystem ui{engine};
     PhysicsWorld physics{engine};
     AnimatorSystem animators{engine};
+    ParticleWorld particles{engine};
     // The null device in headless runs; the real one otherwise, or silence when there is none.
     AudioSystem audio{engine, MakeAudioBackend(engine.GetPlatform().IsHeadless())};
     std::vector<StateFields> stateFields;
