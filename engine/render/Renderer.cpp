@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace gk {
@@ -22,6 +23,7 @@ void Renderer::OnRenderStep() {
     FrameData frame;
     frame.size = glm::max(engine.GetPlatform().ScreenSize(), glm::ivec2(1));
     frame.settings = renderSettings;
+    if (const auto* own = engine.scene.FindObjectOfType<SceneRenderSettings>()) frame.settings = own->settings;
     if (Camera* camera = Camera::Main(engine)) {
         frame.hasCamera = true;
         frame.clearColor = camera->backgroundColor;

@@ -18,6 +18,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Drawn with unless the scene brings its own (a SceneRenderSettings component).
     RenderSettings renderSettings;
 
     void OnRenderStep() override;
