@@ -1,6 +1,7 @@
 #include "game/content/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/NightScene.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/GamePreferences.h"
@@ -21,6 +22,7 @@ void RegisterScenes(SceneManager& scenes) {
     });
     // The menu is a plain scene until its screens are built.
     scenes.Register(1, "Menu", [](Engine&) {});
+    scenes.Register(2, "Night", [](Engine& engine) { content::BuildNightScene(engine); });
 }
 
 }  // namespace gk
