@@ -25,6 +25,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
+    // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
+    std::string gamesService = "ok";
     bool help = false;
 };
 

@@ -62,7 +62,10 @@ int main(int argc, char** argv) {
 
     InstallInterruptHandler();
     App app(options, std::move(platform));
-    app.Start();
+    if (auto fatal = app.Start()) {
+        std::cerr << "gloamkeep: " << *fatal << std::endl;
+        return 1;
+    }
     int status = 0;
     if (script) {
         status = ScriptRunner(app, *script).Run();
