@@ -97,12 +97,12 @@ TEST_P(EntranceTest, TappingAnEntranceOpensItsTunnelAndDarkensTheOtherTorches) {
     EXPECT_EQ(game->currentRoom, c.room);
     EXPECT_TRUE(game->isOnTransition);
     Seconds(0.2f);
-    for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);  // not yet: 0.25 s after the tap
+    for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));  // not yet: 0.25 s after the tap
     Seconds(0.4f);
     EXPECT_FALSE(game->isOnTransition);
-    for (FakeTorch* torch : torches) {
-        EXPECT_EQ(torch->lit, torch->id == static_cast<int>(c.room)) << torch->id;
-        EXPECT_EQ(torch->barShown, torch->id == static_cast<int>(c.room)) << torch->id;
+    for (Torch* torch : torches) {
+        EXPECT_EQ(Lit(*torch), torch->MyID() == static_cast<int>(c.room)) << torch->MyID();
+        EXPECT_EQ(torch->isActive, torch->MyID() == static_cast<int>(c.room)) << torch->MyID();
     }
     EXPECT_FALSE(entrances->ActiveSelf());
     EXPECT_FALSE(hub->GetGameObject().ActiveSelf());
@@ -123,9 +123,9 @@ TEST_F(RoomsTest, ASecondRoomButtonInTheSameFrameIsIgnored) {
 TEST_F(RoomsTest, GoingToTheVentPutsEveryTorchOutAfterAFifthOfASecond) {
     game->OnClickButtonVentRoom();
     Seconds(0.1f);
-    for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);
+    for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));
     Seconds(0.2f);
-    for (FakeTorch* torch : torches) EXPECT_FALSE(torch->lit);
+    for (Torch* torch : torches) EXPECT_FALSE(Lit(*torch));
     Seconds(0.3f);
     EXPECT_TRUE(ventButton->ActiveSelf());
 }
@@ -139,7 +139,7 @@ TEST_F(RoomsTest, TheBackKeyReturnsToTheHubFromAnyRoomAndPausesInTheHub) {
         Frames(1);
         EXPECT_EQ(game->currentRoom, Rooms::tunnels) << RoomName(room);
         Seconds(0.7f);
-        for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);
+        for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));
     }
     Back();
     Frames(1);

@@ -6,34 +6,28 @@
 namespace gk::test {
 namespace {
 
-class FakeShake : public SmoothShakeLink {
-public:
-    void InstantActive() override { ++jolts; }
-    int jolts = 0;
-};
-
 class WarningsTest : public NightTest {
 protected:
     RenderSettings fog;
     UiImage* yellow = nullptr;
     UiImage* red = nullptr;
-    FakeShake* redShake = nullptr;
+    SmoothShake* redShake = nullptr;
     std::vector<SceneObject*> markers, powerSegments;
 
     void SetUp() override {
         NightTest::SetUp();
         BuildNight([this](Game& g) {
             g.renderSettings = &fog;
-            auto warning = [this](const std::string& name, FakeShake*& shake) -> UiImage& {
+            auto warning = [this](const std::string& name, SmoothShake*& shake) -> UiImage& {
                 SceneObject& object = engine->CreateObject(name);
                 UiImage& image = object.AddComponent<UiImage>();
                 image.SetEnabled(false);
-                object.AddComponent<ScalePulseLink>().SetEnabled(false);
-                shake = &object.AddComponent<FakeShake>();
+                object.AddComponent<ScalePulseUIObject>().SetEnabled(false);
+                shake = &object.AddComponent<SmoothShake>();
                 shake->SetEnabled(false);
                 return image;
             };
-            FakeShake* unused = nullptr;
+            SmoothShake* unused = nullptr;
             yellow = &warning("OxygenYellow", unused);
             red = &warning("OxygenRed", redShake);
             g.ventYellowWarning = {yellow};
@@ -113,16 +107,19 @@ TEST_F(WarningsTest, AWarningIgnoredForMoreThanSevenAndAHalfSecondsJoltsAtTheNex
     game->currentOxygen = 20;
     game->oxygenBaseUsage = 0;
     Seconds(7);
+    redShake->insta = false;
     game->CheckStressWarning();
-    EXPECT_EQ(redShake->jolts, 0);
+    EXPECT_FALSE(redShake->insta);
     Seconds(1);
+    redShake->insta = false;
     game->CheckStressWarning();
-    EXPECT_EQ(redShake->jolts, 1);
+    EXPECT_TRUE(redShake->insta);
 }
 
 TEST_F(WarningsTest, ATorchMarkerShowsForAnOutTorchOnlyOutsideItsTunnel) {
     torches[1]->fuel = 0;
-    torches[3]->winded = true;
+    torches[1]->targetFuel = 0;
+    torches[3]->isWinded = true;
     game->currentRoom = Rooms::tunnel2;
     Frames(1);
     EXPECT_FALSE(markers[0]->ActiveSelf());
@@ -174,16 +171,16 @@ TEST_F(SceneryTest, OneTemplateIsAlwaysUsedAndTwoAlternate) {
         return e.CreateObject("Scenery");
     };
     BuildNight([&](Game& g) {
-        prefs->LastSceneryIndex = 0;
+        prefs->SetLastSceneryIndex(0);
         g.sceneryTemplates = {scenery};
     });
     EXPECT_EQ(made, 1);
     EXPECT_EQ(game->roomIndex, 0);
-    EXPECT_EQ(prefs->LastSceneryIndex, 0);
+    EXPECT_EQ(prefs->LastSceneryIndex(), 0);
     for (int night = 0; night < 5; ++night) {
-        SetUp();
+        MakeEngine({1280, 720}, DeviceType::Phone);
         BuildNight([&](Game& g) {
-            prefs->LastSceneryIndex = night % 2;
+            prefs->SetLastSceneryIndex(night % 2);
             g.sceneryTemplates = {scenery, scenery};
         });
         EXPECT_EQ(game->roomIndex, 1 - night % 2);
@@ -194,7 +191,7 @@ TEST_F(SceneryTest, TheCaptionsShowTheNightCountedFromOne) {
     LocalizedText* caption = nullptr;
     night = TestNight();
     BuildNight([&](Game& g) {
-        prefs->CurrentNight = 0;
+        prefs->SetCurrentNight(0);
         SceneObject& label = engine->CreateObject("NightLabel");
         g.nightLabel = &label.AddComponent<Text>();
         caption = &label.AddComponent<LocalizedText>("night");
