@@ -9,17 +9,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/night/NightLinks.h"
 
 namespace gk {
 
-class FanMachine : public Component {
+// fan1MaxSpeed and fan2MaxSpeed (degrees per second at full fan power, 10 until the night sets
+// them) come with the night's view of the fans.
+class FanMachine : public FanMachineLink {
 public:
     static constexpr int kOverloadSparks = 30;
 
+    FanMachine() {
+        fan1MaxSpeed = 10.0f;
+        fan2MaxSpeed = 10.0f;
+    }
+
     Handle<Transform> fan1;
     Handle<Transform> fan2;
-    float fan1MaxSpeed = 10.0f;  // degrees per second at full fan power
-    float fan2MaxSpeed = 10.0f;
     std::shared_ptr<const AudioClip> fanStartClip;
     std::shared_ptr<const AudioClip> fanStopClip;
     std::shared_ptr<const AudioClip> fanOverloadClip;
@@ -31,9 +37,9 @@ public:
     Handle<Component> game;
 
     // The fan power this frame, 0..powerFanMax; 0 stops the fans.
-    void UpdateFans(float extSpeedCoeff);
+    void UpdateFans(float extSpeedCoeff) override;
     // The vent engine overloaded.
-    void Overcharged();
+    void Overcharged() override;
 
     void Awake() override;
 

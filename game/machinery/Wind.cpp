@@ -27,7 +27,7 @@ void Wind::Update() {
     if (night) {
         int blownOut = 0;
         for (int number = 1; number <= 4; ++number) {
-            if (const Torch* torch = night->GetTorch(number); torch && torch->IsWinded()) ++blownOut;
+            if (const TorchLink* torch = night->TorchOf(number); torch && torch->IsWinded()) ++blownOut;
         }
         allowed = blownOut < 2;
     }

@@ -11,13 +11,22 @@
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiImage.h"
+#include "game/night/NightLinks.h"
 #include "game/threats/LightFlicker.h"
 #include "game/threats/Torch.h"
 
 namespace gk {
 
-class Wind : public Component {
+// windTimeoutMin and windTimeoutMax (least and most seconds between two gust checks, 12 and 30)
+// and windChance (percent a check starts a gust, 100) come with the night's view of the wind.
+class Wind : public WindLink {
 public:
+    Wind() {
+        windTimeoutMin = 12.0f;
+        windTimeoutMax = 30.0f;
+        windChance = 100.0f;
+    }
+
     // A gust switches one of these on at a time.
     std::vector<Handle<SceneObject>> windZones;
     Handle<ParticleSystem> windEmmiter;  // its children play and stop with it
@@ -29,9 +38,6 @@ public:
     std::vector<Handle<Transform>> emmiterPivots;  // may be empty: the emitter stays put
     Handle<RawImage> fader;                        // optional; darkens during a gust
     float windDuration = 3.0f;
-    float windTimeoutMin = 12.0f;
-    float windTimeoutMax = 30.0f;
-    float windChance = 100.0f;  // percent per check
     bool torchOff = true;
     Handle<AudioSource> myAudio;  // its own clip is the gust
     float timer = 0.0f;

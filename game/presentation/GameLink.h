@@ -10,7 +10,7 @@
 namespace gk {
 
 class Scene;
-class Torch;
+class TorchLink;
 
 class GameLink {
 public:
@@ -30,7 +30,7 @@ public:
     // The player is in the hub or one of the four torch tunnels.
     [[nodiscard]] virtual bool IsInTunnelOrTunnels() const = 0;
     // The torch of tunnel 1..4 (torch1..torch4); null for another number or a missing torch.
-    [[nodiscard]] virtual Torch* GetTorch(int number) const = 0;
+    [[nodiscard]] virtual TorchLink* TorchOf(int id) const = 0;
     // Ends the intro: the hub opens and the night begins.
     virtual void StartGame() = 0;
 

@@ -14,15 +14,21 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
+#include "game/night/NightLinks.h"
 #include "game/threats/LightFlicker.h"
 
 namespace gk {
 
-class Torch : public Component {
+// fuelCapacity (most fuel held, 100), fuel (burning now, 0) and fuelConsumption (burnt per
+// second, 0 until the night sets it) come with the night's view of a torch.
+class Torch : public TorchLink {
 public:
-    float fuelCapacity = 100.0f;
-    float fuel = 0.0f;
-    float fuelConsumption = 0.0f;  // fuel burnt per second
+    Torch() {
+        fuelCapacity = 100.0f;
+        fuel = 0.0f;
+        fuelConsumption = 0.0f;
+    }
+
     std::shared_ptr<const AudioClip> fireIgnite;
     std::shared_ptr<const AudioClip> fireExtinguish;
     Handle<LightFlicker> myLight;
@@ -44,15 +50,18 @@ public:
     Handle<AudioSource> myAudio;  // its own clip is the burning-fire loop
     bool isActive = false;
 
-    void AddFuel(float value);
+    void AddFuel(float value) override;
     // Fuel still flowing in counts as present.
-    [[nodiscard]] float GetFuel() const { return fuel + targetFuel; }
-    void TurnOff(bool byWind);
-    void TurnOn();
+    [[nodiscard]] float GetFuel() const override { return fuel + targetFuel; }
+    void TurnOff(bool byWind) override;
+    void TurnOn() override;
     // Shows or hides the fuel bar: the player entered or left this torch's tunnel.
-    void SetActive(bool state);
-    [[nodiscard]] int MyID() const { return myID; }
-    [[nodiscard]] bool IsWinded() const { return isWinded; }
+    void SetActive(bool state) override;
+    [[nodiscard]] int MyID() const override { return myID; }
+    [[nodiscard]] bool IsWinded() const override { return isWinded; }
+    // Burning: fuel left and not blown out.
+    [[nodiscard]] bool IsLit() const override { return fuel > 0.0f && !isWinded; }
+    [[nodiscard]] Transform* UiPivot() const override { return uiPivot.Get(); }
     [[nodiscard]] Transform* MyTransform() const { return myTransform.Get(); }
     void SetMyTransform(Transform* value) { myTransform = value; }
 

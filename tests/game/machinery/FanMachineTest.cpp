@@ -3,12 +3,12 @@
 
 #include "engine/math/Rotation.h"
 #include "game/machinery/FanMachine.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class FanMachineTest : public NightTest {
+class FanMachineTest : public NightPartsTest {
 protected:
     FanMachineTest() {
         AddGame().powerFanMax = 10.0f;

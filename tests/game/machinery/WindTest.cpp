@@ -4,12 +4,12 @@
 
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class WindTest : public NightTest {
+class WindTest : public NightPartsTest {
 protected:
     static constexpr int kTunnels = 4;
 

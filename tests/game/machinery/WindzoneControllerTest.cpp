@@ -3,12 +3,12 @@
 
 #include "engine/core/Log.h"
 #include "game/machinery/WindzoneController.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class WindzoneControllerTest : public NightTest {};
+class WindzoneControllerTest : public NightPartsTest {};
 
 TEST_F(WindzoneControllerTest, WritesAllFiveOnItsFirstFrameAndThenOnlyTheRadius) {
     SceneObject& object = engine->CreateObject("Zone");

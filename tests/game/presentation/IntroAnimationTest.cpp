@@ -4,12 +4,12 @@
 
 #include "engine/render/Camera.h"
 #include "game/presentation/IntroAnimation.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class IntroAnimationTest : public NightTest {
+class IntroAnimationTest : public NightPartsTest {
 protected:
     IntroAnimationTest() {
         AddGame();

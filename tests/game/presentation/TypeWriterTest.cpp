@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/TypeWriter.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class TypeWriterTest : public NightTest {
+class TypeWriterTest : public NightPartsTest {
 protected:
     static constexpr float kPause = 0.1f;  // three frames
 

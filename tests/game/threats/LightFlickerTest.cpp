@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "game/threats/LightFlicker.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class LightFlickerTest : public NightTest {
+class LightFlickerTest : public NightPartsTest {
 protected:
     LightFlickerTest() {
         SceneObject& object = engine->CreateObject("Light");

@@ -5,12 +5,12 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "game/threats/Torch.h"
-#include "tests/game/NightFixture.h"
+#include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {
 namespace {
 
-class TorchTest : public NightTest {
+class TorchTest : public NightPartsTest {
 protected:
     TorchTest() {
         AddGame();

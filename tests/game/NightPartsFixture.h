@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "game/night/NightLinks.h"
 #include "game/presentation/GameLink.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -62,7 +63,7 @@ public:
     float fuelExtraConsumptionMax = 2.0f;
     float powerFanMax = 10.0f;
     bool inTunnels = true;
-    Torch* torches[4] = {nullptr, nullptr, nullptr, nullptr};
+    TorchLink* torches[4] = {nullptr, nullptr, nullptr, nullptr};
     int startGameCalls = 0;
     double startGameTime = -1.0;
 
@@ -74,7 +75,7 @@ public:
     float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
     float PowerFanMax() const override { return powerFanMax; }
     bool IsInTunnelOrTunnels() const override { return inTunnels; }
-    Torch* GetTorch(int number) const override { return number >= 1 && number <= 4 ? torches[number - 1] : nullptr; }
+    TorchLink* TorchOf(int id) const override { return id >= 1 && id <= 4 ? torches[id - 1] : nullptr; }
     void StartGame() override {
         ++startGameCalls;
         startGameTime = GetEngine().time.GameTimeExact();
@@ -85,7 +86,7 @@ inline std::shared_ptr<AudioClip> NamedClip(const std::string& name, float secon
     return AudioClip::FromFloat(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f), 1, 1000);
 }
 
-class NightTest : public ::testing::Test {
+class NightPartsTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 30.0f;
 
