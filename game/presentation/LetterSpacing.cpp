@@ -1,5 +1,6 @@
 #include "game/presentation/LetterSpacing.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 namespace gk {

@@ -4,6 +4,7 @@
 // UI), so there x and y are the anchored position and z the transform's local z; anything else
 // uses the transform's local position.
 #include <glm/glm.hpp>
+#include "engine/core/SceneObject.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"

@@ -1,5 +1,6 @@
 #include "game/presentation/SortParticleLayer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace gk {

@@ -1,5 +1,6 @@
 #include "game/presentation/UIFollow.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 
 namespace gk {

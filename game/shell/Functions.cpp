@@ -175,7 +175,7 @@ std::string Functions::ColorToHexString(const Color& c) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out = "#";
     for (float channel : {c.r, c.g, c.b}) {
-        const int byte = static_cast<int>(Clamp01(channel) * 255.0f);
+        const int byte = channel >= 0.0f ? static_cast<int>(Clamp01(channel) * 255.0f) : 0;  // NaN reads as 0
         out.push_back(kDigits[byte >> 4]);
         out.push_back(kDigits[byte & 15]);
     }
