@@ -183,12 +183,11 @@ public:
     [[nodiscard]] float FuelExtraConsumptionMin() const override { return fuelExtraConsumptionMin; }
     [[nodiscard]] float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
     [[nodiscard]] float PowerFanMax() const override { return powerFanMax; }
-    [[nodiscard]] Torch* GetTorch(int number) const override { return TorchOf(number); }
     [[nodiscard]] Rooms CurrentRoom() const { return currentRoom; }
     [[nodiscard]] bool IsInTunnelOrTunnels() const override { return currentRoom == Rooms::tunnels || IsInTunnels(); }
     [[nodiscard]] bool IsInTunnels() const { return IsTunnelRoom(currentRoom); }
     [[nodiscard]] Torch* GetActiveTorch() const;
-    [[nodiscard]] Torch* TorchOf(int id) const;  // torch1..torch4 by number, null otherwise
+    [[nodiscard]] Torch* TorchOf(int id) const override;  // torch1..torch4 by number, null otherwise
 
     // --- Night start -----------------------------------------------------------------------------
     void Awake() override;
