@@ -186,7 +186,20 @@ void Game::InitData() {
             pickAxe->hitSpeed = night.pickAxeHitSpeed;
             pickAxe->afterHitDelay = night.pickAxeAfterHitDelay;
         }
-        // The monster director takes its eleven rates when it joins the night.
+        if (monsterController) {
+            MonsterControllerLink& monster = *monsterController;
+            monster.monsterMeterIncrement = night.monsterMeterIncrement;
+            monster.monsterMeterTunnelsDecrement = night.monsterMeterTunnelsDecrement;
+            monster.monsterMeterTorchMinIncrement = night.monsterMeterTorchMinIncrement;
+            monster.monsterMeterTorchMaxIncrement = night.monsterMeterTorchMaxIncrement;
+            monster.monsterMeterTorchTreshold = night.monsterMeterTorchTreshold;
+            monster.monsterMeterScareOff = night.monsterMeterScareOff;
+            monster.monsterMeterScareOffBonus = night.monsterMeterScareOffBonus;
+            monster.monsterMeterScareOffDelay = night.monsterMeterScareOffDelay;
+            monster.monsterMeterScareTreshold = night.monsterMeterScareTreshold;
+            monster.monsterMeterScareChance = night.monsterMeterScareChance;
+            monster.monsterMeterScareTimer = night.monsterMeterScareTimer;
+        }
     }
     currentFuel = fuelAmount;
     currentPower = powerCapacity;
