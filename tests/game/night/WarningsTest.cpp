@@ -162,6 +162,45 @@ TEST_F(WarningsTest, FuelSegmentsFadeOutAsTheStockFalls) {
     for (UiImage* segment : segments) EXPECT_FLOAT_EQ(segment->color.a, 0.0f);
 }
 
+TEST_F(WarningsTest, TheDigReminderShowsAfterFifteenSecondsUnlessThePlayerWentToTheDigFace) {
+    UiImage& reminder = engine->CreateObject("DigReminder").AddComponent<UiImage>();
+    reminder.SetEnabled(false);
+    game->digYellowWarning = {&reminder};
+    game->oxygenBaseUsage = 0;
+    Seconds(14.5f);
+    EXPECT_FALSE(reminder.IsEnabled());
+    Seconds(1);
+    EXPECT_TRUE(reminder.IsEnabled());
+    EXPECT_FALSE(game->shouldShowDigHint);
+    game->OnClickButtonDigRoom();
+    EXPECT_FALSE(reminder.IsEnabled()) << "going to the dig face hides it";
+}
+
+TEST_F(WarningsTest, TheScareHintStaysThroughTheFirstPressAndFadesOnTheSecond) {
+    SceneObject& control = engine->CreateObject("ButtonScare");
+    CanvasGroup& group = control.AddComponent<CanvasGroup>();
+    UiImage& picture = control.AddComponent<UiImage>();
+    SceneObject& hintObject = engine->CreateObject("ScareHint", &control.GetTransform());
+    Text& hint = hintObject.AddComponent<Text>();
+    hint.text = "Scare them off";
+    game->buttonScare = &control;
+    game->buttonScareImages = {&picture};
+    game->buttonScareText = &hint;
+    game->currentRoom = Rooms::tunnel1;
+    game->OnClickButtonScare();
+    EXPECT_TRUE(game->isOnTransition) << "the gesture blocks input for a second";
+    Seconds(1.2f);
+    EXPECT_FALSE(game->isOnTransition);
+    EXPECT_TRUE(picture.IsEnabled());
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+    game->OnClickButtonScare();
+    Seconds(0.5f);
+    EXPECT_FALSE(picture.IsEnabled());
+    EXPECT_EQ(hint.text, "");
+    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_EQ(game->tapScareHintShowState, 2);
+}
+
 class SceneryTest : public NightTest {};
 
 TEST_F(SceneryTest, OneTemplateIsAlwaysUsedAndTwoAlternate) {
