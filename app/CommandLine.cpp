@@ -104,6 +104,24 @@ const std::vector<Flag>& Flags() {
              o.frameTime = seconds;
              return std::nullopt;
          }},
+        {"--games-service", "ok|fail|offline",
+         "how the games service answers: signs in, refuses the sign-in, or is unreachable",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             if (v != "ok" && v != "fail" && v != "offline") {
+                 return "--games-service needs ok, fail or offline, got " + Quoted(v);
+             }
+             o.gamesService = std::string(v);
+             return std::nullopt;
+         }},
+        {"--night", "N", "start straight in night N (1..5), skipping the loader's wait and the menu",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             int night = 0;
+             if (!ParseInteger(v, night) || night < 1 || night > 5) {
+                 return "--night needs a night from 1 to 5, got " + Quoted(v);
+             }
+             o.night = night;
+             return std::nullopt;
+         }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) -> std::optional<std::string> {
              o.help = true;

@@ -236,4 +236,377 @@ std::shared_ptr<AudioClip> Heartbeat(float beatsPerMinute, uint64_t seed) {
     return synth::ToClip("Heartbeat", beat);
 }
 
+namespace {
+
+// A sine partial that dies away: one mode of a struck piece of metal or wood.
+Signal Partial(float frequency, float decaySeconds, float seconds) {
+    Signal tone = synth::Tone(synth::Wave::Sine, frequency, seconds);
+    synth::Apply(tone, synth::ExponentialEnvelope(decaySeconds, seconds));
+    return tone;
+}
+
+// A curve from one level to another over the signal's length, eased at both ends.
+Signal Ramp(float from, float to, float seconds, float shape = 1.0f) {
+    Signal curve(synth::SampleCount(seconds));
+    for (size_t i = 0; i < curve.size(); ++i) {
+        const float t = std::pow(static_cast<float>(i) / std::max<size_t>(1, curve.size() - 1), shape);
+        curve[i] = from + (to - from) * t;
+    }
+    return curve;
+}
+
+// A relay's clack: a sharp tick, a short metallic ring and the thunk of the armature.
+Signal Clack(Random& random, float level) {
+    constexpr float kLength = 0.12f;
+    Signal clack(synth::SampleCount(kLength), 0.0f);
+    synth::MixInto(clack, Burst(random, random.Range(3500.0f, 4500.0f), 1.0f, 0.0005f), level);
+    const float ring = random.Range(2100.0f, 2400.0f);
+    synth::MixInto(clack, Partial(ring, 0.012f, kLength), 0.3f * level);
+    synth::MixInto(clack, Partial(ring * 2.76f, 0.006f, kLength), 0.15f * level);
+    synth::MixInto(clack, Partial(random.Range(130.0f, 160.0f), 0.025f, kLength), 0.45f * level);
+    synth::MixInto(clack, Burst(random, 900.0f, 1.5f, 0.004f), 0.35f * level, synth::SampleCount(0.002f));
+    return clack;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> FireExtinguish(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 1.8f;
+    Signal out(synth::SampleCount(kSeconds), 0.0f);
+
+    // The puff of the flame collapsing.
+    Signal puff = synth::BrownNoise(random, 0.3f);
+    synth::LowPass(puff, 260.0f);
+    synth::Normalize(puff);
+    synth::Apply(puff, synth::AdsrEnvelope({0.008f, 0.0f, 1.0f, 0.0f}, 0.3f));
+    synth::Apply(puff, synth::ExponentialEnvelope(0.06f, 0.3f));
+    synth::MixInto(out, puff, 0.6f);
+
+    // The hiss: bright steam noise whose colour sinks as it dies, wavering as the pitch boils.
+    Signal hiss = synth::WhiteNoise(random, kSeconds);
+    const Signal fall = Ramp(6500.0f, 2600.0f, kSeconds, 0.6f);
+    Signal centre(fall.size());
+    const Signal waver = synth::RandomCurve(random, kSeconds, 12.0f, 0.85f, 1.15f);
+    for (size_t i = 0; i < centre.size(); ++i) centre[i] = fall[i] * waver[i];
+    synth::BandPass(hiss, centre, 0.8f);
+    synth::HighPass(hiss, 1500.0f);
+    synth::LowPass(hiss, 9000.0f);
+    synth::Normalize(hiss);
+    Signal hissLevel = synth::AdsrEnvelope({0.03f, 0.15f, 0.75f, 1.0f}, kSeconds);
+    synth::Apply(hissLevel, synth::ExponentialEnvelope(0.7f, kSeconds));
+    synth::Apply(hissLevel, synth::RandomCurve(random, kSeconds, 9.0f, 0.6f, 1.0f));
+    synth::Apply(hiss, hissLevel);
+    synth::MixInto(out, hiss, 0.55f);
+
+    // Sizzles and the embers' last ticks, thinning out.
+    for (float t = 0.02f; t < kSeconds - 0.1f; t += NextGap(random, 40.0f * std::exp(-t / 0.4f) + 3.0f)) {
+        const float loudness = std::exp(-t / 0.6f);
+        synth::MixInto(out, Burst(random, random.Range(2500.0f, 7500.0f), 2.0f, random.Range(0.0004f, 0.002f)),
+                       random.Range(0.05f, 0.35f) * loudness, synth::SampleCount(t));
+    }
+
+    synth::Reverb(out, 0.35f, 0.55f, 0.15f);
+    synth::FadeEdges(out, 0.002f);
+    synth::Normalize(out, 0.9f);
+    return synth::ToClip("FireExtinguish", out);
+}
+
+std::shared_ptr<AudioClip> FireIgnite(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 1.6f;
+    Signal out(synth::SampleCount(kSeconds), 0.0f);
+
+    // The whoosh: air drawn into the flame, its band rising as the pitch catches.
+    Signal whoosh = synth::PinkNoise(random, kSeconds);
+    Signal centre = Ramp(280.0f, 1900.0f, kSeconds, 0.5f);
+    const Signal flutter = synth::RandomCurve(random, kSeconds, 14.0f, 0.8f, 1.2f);
+    for (size_t i = 0; i < centre.size(); ++i) centre[i] *= flutter[i];
+    synth::BandPass(whoosh, centre, 1.1f);
+    synth::Normalize(whoosh);
+    synth::Apply(whoosh, synth::AdsrEnvelope({0.18f, 0.35f, 0.35f, 0.9f}, kSeconds));
+    synth::MixInto(out, whoosh, 0.8f);
+
+    // The roar of the new flame swelling in under it.
+    Signal roar = synth::BrownNoise(random, kSeconds);
+    synth::LowPass(roar, 380.0f);
+    synth::HighPass(roar, 45.0f);
+    synth::Normalize(roar);
+    Signal roarLevel = synth::AdsrEnvelope({0.35f, 0.4f, 0.6f, 0.6f}, kSeconds);
+    synth::Apply(roarLevel, synth::RandomCurve(random, kSeconds, 6.0f, 0.6f, 1.0f));
+    synth::Apply(roar, roarLevel);
+    synth::MixInto(out, roar, 0.55f);
+
+    // The first crackles as the pitch spits.
+    for (float t = 0.12f; t < kSeconds - 0.2f; t += NextGap(random, 22.0f)) {
+        synth::MixInto(out, Burst(random, random.Range(1500.0f, 6000.0f), random.Range(1.0f, 2.5f),
+                                  random.Range(0.0006f, 0.004f)),
+                       random.Range(0.08f, 0.45f) * std::pow(random.Value(), 1.5f), synth::SampleCount(t));
+    }
+
+    synth::Reverb(out, 0.3f, 0.6f, 0.14f);
+    synth::FadeEdges(out, 0.003f);
+    synth::Saturate(out, 1.3f);
+    synth::Normalize(out, 0.9f);
+    return synth::ToClip("FireIgnite", out);
+}
+
+std::shared_ptr<AudioClip> GustHowl(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 9.0f;
+    // How hard it blows: in fast, then held with flurries, easing only near the end.
+    Signal strength = synth::AdsrEnvelope({0.6f, 0.8f, 0.8f, 2.0f}, kSeconds);
+    synth::Apply(strength, synth::RandomCurve(random, kSeconds, 1.8f, 0.65f, 1.0f));
+    for (float& s : strength) s = 0.15f + 0.85f * s;
+
+    // The rush: wide pink noise whose band opens as the gust strengthens.
+    Signal rush = synth::PinkNoise(random, kSeconds);
+    Signal rushCentre(strength.size());
+    for (size_t i = 0; i < strength.size(); ++i) rushCentre[i] = 300.0f + 700.0f * strength[i];
+    synth::BandPass(rush, rushCentre, 0.7f);
+    synth::Normalize(rush);
+    synth::Apply(rush, strength);
+
+    // The howl: two narrow resonances a fifth apart, gliding with the strength.
+    const Signal glide = synth::RandomCurve(random, kSeconds, 0.5f, 0.9f, 1.12f);
+    Signal howl(strength.size(), 0.0f);
+    for (const float ratio : {1.0f, 1.5f}) {
+        Signal voice = synth::PinkNoise(random, kSeconds);
+        Signal pitch(strength.size());
+        for (size_t i = 0; i < pitch.size(); ++i) pitch[i] = ratio * (330.0f + 180.0f * strength[i]) * glide[i];
+        synth::BandPass(voice, pitch, 18.0f);
+        synth::BandPass(voice, pitch, 9.0f);
+        synth::Normalize(voice);
+        synth::MixInto(howl, voice, ratio == 1.0f ? 1.0f : 0.45f);
+    }
+    for (size_t i = 0; i < howl.size(); ++i) howl[i] *= std::max(0.0f, strength[i] - 0.25f) * 1.3f;
+
+    // A hiss on the rock edges and a low rumble down the shaft.
+    Signal edge = synth::WhiteNoise(random, kSeconds);
+    synth::HighPass(edge, 2500.0f);
+    synth::LowPass(edge, 7000.0f);
+    synth::Normalize(edge);
+    Signal rumble = synth::BrownNoise(random, kSeconds);
+    synth::LowPass(rumble, 110.0f);
+    synth::HighPass(rumble, 25.0f);
+    synth::Normalize(rumble);
+    for (size_t i = 0; i < edge.size(); ++i) {
+        edge[i] *= strength[i] * strength[i];
+        rumble[i] *= 0.5f + 0.5f * strength[i];
+    }
+
+    Signal gust(strength.size(), 0.0f);
+    synth::MixInto(gust, rush, 0.6f);
+    synth::MixInto(gust, howl, 0.55f);
+    synth::MixInto(gust, edge, 0.07f);
+    synth::MixInto(gust, rumble, 0.2f);
+    synth::Echo(gust, 0.11f, 0.3f, 0.18f);
+    gust.resize(synth::SampleCount(kSeconds));
+    synth::FadeEdges(gust, 0.05f);
+    synth::Normalize(gust, 0.85f);
+    return synth::ToClip("GustHowl", gust);
+}
+
+std::shared_ptr<AudioClip> FanHumLoop(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 4.0f;
+    constexpr float kJoin = 0.5f;  // made this much longer, then folded into a seamless loop
+    constexpr float kLength = kSeconds + kJoin;
+    constexpr float kBladePass = 72.0f;  // six blades at twelve turns a second
+    Signal hum(synth::SampleCount(kLength), 0.0f);
+
+    // The motor: mains-like hum with its harmonics, and a thin whine of the bearings.
+    const float harmonics[] = {1.0f, 2.0f, 3.0f, 4.0f, 6.0f};
+    const float levels[] = {0.5f, 0.3f, 0.14f, 0.08f, 0.04f};
+    for (int i = 0; i < 5; ++i) {
+        synth::MixInto(hum, synth::Tone(synth::Wave::Sine, 50.0f * harmonics[i], kLength), levels[i]);
+    }
+    synth::MixInto(hum, synth::Tone(synth::Wave::Sine, 1150.0f, kLength), 0.025f);
+
+    // The blades chopping the air: a thump at the blade pass, and the duct's rush beating with it.
+    Signal chop = synth::Tone(synth::Wave::Triangle, kBladePass, kLength);
+    synth::LowPass(chop, 240.0f);
+    synth::Normalize(chop);
+    synth::MixInto(hum, chop, 0.35f);
+    Signal rush = synth::PinkNoise(random, kLength);
+    synth::BandPass(rush, 700.0f, 0.6f);
+    synth::Normalize(rush);
+    const Signal beat = synth::Tone(synth::Wave::Sine, kBladePass, kLength);
+    for (size_t i = 0; i < rush.size(); ++i) rush[i] *= 0.75f + 0.25f * beat[i];
+    synth::MixInto(hum, rush, 0.45f);
+
+    // A slight rattle of the housing that comes and goes.
+    Signal rattle = synth::WhiteNoise(random, kLength);
+    synth::BandPass(rattle, 2300.0f, 3.0f);
+    synth::Normalize(rattle);
+    synth::Apply(rattle, synth::RandomCurve(random, kLength, 3.0f, 0.0f, 1.0f));
+    synth::MixInto(hum, rattle, 0.05f);
+
+    synth::MakeLoop(hum, kJoin);
+    synth::Saturate(hum, 1.2f);
+    synth::Normalize(hum, 0.8f);
+    return synth::ToClip("FanHum", hum);
+}
+
+std::shared_ptr<AudioClip> FanClick(bool starting, uint64_t seed) {
+    Random random(seed + (starting ? 0 : 1));
+    constexpr float kSeconds = 0.9f;
+    Signal out(synth::SampleCount(kSeconds), 0.0f);
+    synth::MixInto(out, Clack(random, 1.0f));
+
+    // The motor winding up from rest, or down to it.
+    const float from = starting ? 20.0f : 60.0f;
+    const float to = starting ? 60.0f : 18.0f;
+    constexpr float kWind = 0.8f;
+    Signal motor(synth::SampleCount(kWind), 0.0f);
+    for (const float harmonic : {1.0f, 2.0f, 3.0f}) {
+        synth::MixInto(motor, synth::Sweep(synth::Wave::Sine, from * harmonic, to * harmonic, kWind),
+                       0.5f / harmonic);
+    }
+    Signal air = synth::PinkNoise(random, kWind);
+    synth::BandPass(air, 600.0f, 0.7f);
+    synth::Normalize(air);
+    synth::MixInto(motor, air, 0.2f);
+    synth::Apply(motor, starting ? Ramp(0.0f, 1.0f, kWind, 0.7f) : Ramp(1.0f, 0.0f, kWind, 0.6f));
+    synth::MixInto(out, motor, 0.4f, synth::SampleCount(0.01f));
+
+    out.resize(synth::SampleCount(kSeconds));
+    synth::Reverb(out, 0.3f, 0.5f, 0.12f);
+    out.resize(synth::SampleCount(kSeconds));
+    synth::FadeEdges(out, 0.01f);
+    synth::Normalize(out, 0.9f);
+    return synth::ToClip(starting ? "FanStart" : "FanStop", out);
+}
+
+std::shared_ptr<AudioClip> OverloadSparks(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 1.4f;
+    Signal out(synth::SampleCount(kSeconds), 0.0f);
+
+    // The pop of the breaker.
+    Signal pop = synth::WhiteNoise(random, 0.08f);
+    synth::LowPass(pop, 5000.0f);
+    synth::Normalize(pop);
+    synth::Apply(pop, synth::ExponentialEnvelope(0.01f, 0.08f));
+    synth::MixInto(out, pop, 0.4f);
+    synth::MixInto(out, Partial(90.0f, 0.03f, 0.15f), 0.15f);
+
+    // Arcing: bursts of crackle, each a dense run of very short wide clicks, with a buzz in it.
+    const Signal buzzLevel = [&] {
+        Signal level(out.size(), 0.0f);
+        for (float t = 0.03f; t < kSeconds - 0.15f;) {
+            const float burst = random.Range(0.03f, 0.16f) * std::exp(-t / 0.8f) + 0.02f;
+            const float loudness = std::exp(-t / 0.5f) * random.Range(0.5f, 1.0f);
+            const size_t from = static_cast<size_t>(synth::SampleCount(t));
+            const size_t to = std::min(level.size(), from + static_cast<size_t>(synth::SampleCount(burst)));
+            for (size_t i = from; i < to; ++i) level[i] = loudness;
+            for (float c = t; c < t + burst; c += NextGap(random, 1500.0f)) {
+                synth::MixInto(out, Burst(random, random.Range(1500.0f, 9000.0f), 0.6f, random.Range(0.00015f, 0.0008f)),
+                               random.Range(0.2f, 0.8f) * loudness, synth::SampleCount(c));
+            }
+            t += burst + random.Range(0.02f, 0.15f) * (1.0f + t);
+        }
+        synth::LowPass(level, 200.0f);  // no clicks where the buzz starts and stops
+        return level;
+    }();
+    Signal buzz = synth::Tone(synth::Wave::Square, 100.0f, kSeconds);
+    synth::MixInto(buzz, synth::Tone(synth::Wave::Saw, 150.0f, kSeconds), 0.4f);
+    synth::LowPass(buzz, 3000.0f);
+    synth::Apply(buzz, buzzLevel);
+    synth::MixInto(out, buzz, 0.08f);
+
+    out.resize(synth::SampleCount(kSeconds));
+    synth::Reverb(out, 0.4f, 0.5f, 0.15f);
+    out.resize(synth::SampleCount(kSeconds));
+    synth::FadeEdges(out, 0.004f);
+    synth::Normalize(out, 0.92f);
+    return synth::ToClip("OverloadSparks", out);
+}
+
+std::shared_ptr<AudioClip> EngineCrankLoop(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 2.0f;  // two turns of the crank
+    constexpr int kTeeth = 24;        // pawl clicks in those two turns
+    Signal crank(synth::SampleCount(kSeconds + 0.3f), 0.0f);
+
+    // The pawl over each tooth: a tick and the ratchet wheel's ring, louder on the down stroke.
+    for (int tooth = 0; tooth < kTeeth; ++tooth) {
+        const float t = kSeconds * (tooth + random.Range(-0.08f, 0.08f)) / kTeeth;
+        const float stroke = 0.7f + 0.3f * std::sin(6.2831853f * t / (kSeconds / 2.0f));
+        Signal click = Burst(random, random.Range(3000.0f, 4200.0f), 1.2f, 0.0006f);
+        const float ring = random.Range(1750.0f, 1850.0f);
+        synth::MixInto(click, Partial(ring, 0.02f, 0.1f), 0.22f);
+        synth::MixInto(click, Partial(ring * 2.63f, 0.01f, 0.1f), 0.1f);
+        synth::MixInto(crank, click, stroke, synth::SampleCount(std::max(0.0f, t)));
+    }
+
+    // The gears grinding under load and the handle's creak, following the stroke.
+    Signal grind = synth::BrownNoise(random, kSeconds + 0.3f);
+    synth::BandPass(grind, 320.0f, 1.5f);
+    synth::Normalize(grind);
+    const Signal stroke = synth::Tone(synth::Wave::Sine, 1.0f, kSeconds + 0.3f);
+    for (size_t i = 0; i < grind.size(); ++i) grind[i] *= 0.55f + 0.45f * stroke[i];
+    synth::MixInto(crank, grind, 0.3f);
+    Signal teeth = synth::Tone(synth::Wave::Saw, kTeeth * 4.0f / kSeconds, kSeconds + 0.3f);
+    synth::LowPass(teeth, 500.0f);
+    synth::Normalize(teeth);
+    synth::MixInto(crank, teeth, 0.06f);
+
+    synth::Reverb(crank, 0.35f, 0.5f, 0.15f);
+    crank.resize(synth::SampleCount(kSeconds + 0.3f));
+    synth::MakeLoop(crank, 0.3f);
+    synth::Normalize(crank, 0.85f);
+    return synth::ToClip("EngineCrank", crank);
+}
+
+std::shared_ptr<AudioClip> EngineWhineLoop(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 3.0f;
+    Signal whine(synth::SampleCount(kSeconds + 0.4f), 0.0f);
+
+    // The dynamo's whine, wavering slightly as the load changes, with its harmonics.
+    const Signal waver = synth::RandomCurve(random, kSeconds + 0.4f, 4.0f, 0.985f, 1.015f);
+    for (const float harmonic : {1.0f, 2.0f, 3.0f, 5.0f}) {
+        Signal pitch(waver.size());
+        for (size_t i = 0; i < pitch.size(); ++i) pitch[i] = 440.0f * harmonic * waver[i];
+        synth::MixInto(whine, synth::Oscillate(synth::Wave::Sine, pitch), 0.45f / (harmonic * harmonic) + 0.03f);
+    }
+    // The commutator's buzz and the casing's hum under it.
+    Signal buzz = synth::Oscillate(synth::Wave::Saw, [&] {
+        Signal pitch(waver.size());
+        for (size_t i = 0; i < pitch.size(); ++i) pitch[i] = 110.0f * waver[i];
+        return pitch;
+    }());
+    synth::LowPass(buzz, 1200.0f);
+    synth::Apply(buzz, synth::RandomCurve(random, kSeconds + 0.4f, 7.0f, 0.5f, 1.0f));
+    synth::MixInto(whine, buzz, 0.16f);
+    Signal brush = synth::WhiteNoise(random, kSeconds + 0.4f);
+    synth::BandPass(brush, 5200.0f, 1.5f);
+    synth::Normalize(brush);
+    synth::MixInto(whine, brush, 0.03f);
+
+    synth::MakeLoop(whine, 0.4f);
+    synth::Saturate(whine, 1.4f);
+    synth::Normalize(whine, 0.8f);
+    return synth::ToClip("EngineWhine", whine);
+}
+
+std::shared_ptr<AudioClip> TypingClick(uint64_t seed) {
+    Random random(seed);
+    constexpr float kSeconds = 0.14f;
+    Signal key(synth::SampleCount(kSeconds), 0.0f);
+    // The key going down, the type bar striking the platen a moment later, the body's knock.
+    synth::MixInto(key, Burst(random, random.Range(4500.0f, 6000.0f), 1.5f, 0.0005f), 0.5f);
+    const int strike = synth::SampleCount(random.Range(0.012f, 0.02f));
+    synth::MixInto(key, Burst(random, random.Range(1800.0f, 2600.0f), 1.2f, 0.0025f), 1.0f, strike);
+    synth::MixInto(key, Partial(random.Range(2900.0f, 3300.0f), 0.006f, 0.06f), 0.15f, strike);
+    synth::MixInto(key, Partial(random.Range(180.0f, 230.0f), 0.018f, 0.08f), 0.4f, strike);
+    key.resize(synth::SampleCount(kSeconds));
+    synth::Reverb(key, 0.2f, 0.6f, 0.08f);
+    key.resize(synth::SampleCount(kSeconds));
+    synth::FadeEdges(key, 0.002f);
+    synth::Normalize(key, 0.9f);
+    return synth::ToClip("TypingClick", key);
+}
+
 }  // namespace gk::content

@@ -62,7 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
                       BadCase{{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
                       BadCase{{"--headless=yes"}, "--headless takes no value"},
-                      BadCase{{"--keep-running"}, "--keep-running goes with --script"}));
+                      BadCase{{"--keep-running"}, "--keep-running goes with --script"},
+                      BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
+                      BadCase{{"--night", "6"}, "--night needs a night from 1 to 5, got \"6\""},
+                      BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""}));
+
+TEST(CommandLineTest, NightTakesTheNightsOneToFive) {
+    for (int night = 1; night <= 5; ++night) {
+        const std::string text = std::to_string(night);
+        auto parsed = Parse({"--night", text});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << night;
+        EXPECT_EQ(std::get<Options>(parsed).night, night);
+    }
+    EXPECT_FALSE(std::get<Options>(Parse({})).night.has_value());
+}
 
 }  // namespace
 }  // namespace gk

@@ -1,0 +1,44 @@
+#include "game/machinery/FanMachine.h"
+
+#include "engine/core/Engine.h"
+#include "game/presentation/GameLink.h"
+
+namespace gk {
+
+void FanMachine::Awake() { game = GameLink::Instance(GetEngine().scene); }
+
+void FanMachine::UpdateFans(float extSpeedCoeff) {
+    const float c = extSpeedCoeff;
+    if (isFansRunning && c <= 0.0f) {
+        isFansRunning = false;
+        if (myLoopAudio) myLoopAudio->Stop();
+        Click(fanStopClip);
+    } else if (!isFansRunning && c > 0.0f) {
+        isFansRunning = true;
+        if (myLoopAudio) myLoopAudio->PlayDelayed(0.1f);
+        Click(fanStartClip);
+    }
+    if (!isFansRunning) return;
+
+    GameLink* night = GameLink::Of(game);
+    const float powerFanMax = night ? night->PowerFanMax() : 0.0f;
+    const float r = powerFanMax > 0.0f ? c / powerFanMax : 1.0f;
+    if (myLoopAudio) myLoopAudio->pitch = 0.3f + 0.7f * r;
+    const float k = 0.2f + 0.8f * r;  // a running fan never turns slower than a fifth of its top rate
+    const float dt = GetEngine().time.DeltaTime();
+    if (fan1) fan1->Rotate(glm::vec3(0.0f, k * fan1MaxSpeed * dt, 0.0f), Space::Self);
+    if (fan2) fan2->Rotate(glm::vec3(0.0f, k * fan2MaxSpeed * dt, 0.0f), Space::Self);
+}
+
+void FanMachine::Overcharged() {
+    if (myClickAudio && fanOverloadClip) myClickAudio->PlayOneShot(fanOverloadClip);
+    if (mySparkParticleSystem) mySparkParticleSystem->Emit(kOverloadSparks);
+}
+
+void FanMachine::Click(const std::shared_ptr<const AudioClip>& clip) {
+    if (!myClickAudio) return;
+    myClickAudio->clip = clip;
+    myClickAudio->Play();
+}
+
+}  // namespace gk
