@@ -49,6 +49,7 @@ void Game::Awake() {
     if (ventStartButton) ventStartButtonOrigPos = ventStartButton->Position();
     isMouse = engine.GetPlatform().GetDeviceType() == DeviceType::Desktop;
     playerPrefs = PlayerPreferences::Instance();
+    if (!renderSettings) renderSettings = engine.scene.FindObjectOfType<SceneRenderSettings>();
 
     // A scenery other than last night's when the draws allow it.
     if (!sceneryTemplates.empty()) {
@@ -840,7 +841,7 @@ void Game::FogCheck() {
         factor = 0.02f;
     }
     if (customFogTargetSpeed > -1.0f) factor = customFogTargetSpeed;
-    float& fogEnd = renderSettings->fogEndDistance;
+    float& fogEnd = renderSettings->settings.fogEndDistance;
     if (fogEnd == target) return;
     fogEnd = LerpUnclamped(fogEnd, target, factor);
     if (std::abs(fogEnd - target) < 0.1f) fogEnd = target;

@@ -8,7 +8,7 @@ namespace {
 
 class WarningsTest : public NightTest {
 protected:
-    RenderSettings fog;
+    SceneRenderSettings* look = nullptr;
     UiImage* yellow = nullptr;
     UiImage* red = nullptr;
     SmoothShake* redShake = nullptr;
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         NightTest::SetUp();
         BuildNight([this](Game& g) {
-            g.renderSettings = &fog;
+            look = &engine->CreateObject("Look").AddComponent<SceneRenderSettings>();
             auto warning = [this](const std::string& name, SmoothShake*& shake) -> UiImage& {
                 SceneObject& object = engine->CreateObject(name);
                 UiImage& image = object.AddComponent<UiImage>();
@@ -62,11 +62,11 @@ TEST_P(FogTest, TheFogEndApproachesTheRoomsDistanceByAFixedFractionEachFrame) {
     game->currentRoom = c.room;
     game->customFogTarget = c.custom;
     game->customFogTargetSpeed = c.customSpeed;
-    fog.fogEndDistance = 50;
+    look->settings.fogEndDistance = 50;
     Frames(1);
-    EXPECT_NEAR(fog.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
+    EXPECT_NEAR(look->settings.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
     Frames(2000);
-    EXPECT_FLOAT_EQ(fog.fogEndDistance, c.target) << "snaps onto the target";
+    EXPECT_FLOAT_EQ(look->settings.fogEndDistance, c.target) << "snaps onto the target";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FogTest,
