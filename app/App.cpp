@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/NightState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "game/content/Scenes.h"
@@ -32,6 +33,7 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(ch
     RegisterScenes(engine.scenes);
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
+    AddStateFields([](const App&, JsonWriter& json) { WriteNightFields(json); });
 }
 
 App::~App() {
@@ -76,7 +78,16 @@ std::optional<std::string> App::Start() {
                                                               [&platform] { return platform.WallClock(); });
     NotificationPlugin::RegisterClass(Notifications::fullClassName, notifications.get());
 
-    engine.scenes.LoadNow(0);
+    if (options.night) {
+        // Straight into the night: the run's own objects first, as the loader makes them; the
+        // night is loaded at the end of the first frame, once they have started (and so been
+        // marked to survive loads).
+        CreateAppLifetimeObjects(engine);
+        if (PlayerPreferences* prefs = PlayerPreferences::Instance()) prefs->SetCurrentNight(*options.night - 1);
+        engine.scenes.LoadScene(2);
+    } else {
+        engine.scenes.LoadNow(0);
+    }
     return std::nullopt;
 }
 

@@ -37,8 +37,8 @@ public:
     static constexpr const char* kRemindersFileName = "notifications.db";
 
     // Makes the data folder, opens the store and the desktop services, and loads the first
-    // scene. The one line to print and exit with status 1 when the game cannot start (another
-    // running copy holds the store); none when it started.
+    // scene. When the game cannot start (another running copy holds the store) the reason,
+    // already logged as one line, and the caller exits with status 1; none when it started.
     [[nodiscard]] std::optional<std::string> Start();
     // Plays until the game quits (or is interrupted).
     void Run();

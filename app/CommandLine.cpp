@@ -113,6 +113,15 @@ const std::vector<Flag>& Flags() {
              o.gamesService = std::string(v);
              return std::nullopt;
          }},
+        {"--night", "N", "start straight in night N (1..5), skipping the loader's wait and the menu",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             int night = 0;
+             if (!ParseInteger(v, night) || night < 1 || night > 5) {
+                 return "--night needs a night from 1 to 5, got " + Quoted(v);
+             }
+             o.night = night;
+             return std::nullopt;
+         }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) -> std::optional<std::string> {
              o.help = true;

@@ -27,6 +27,8 @@ struct Options {
     double frameTime = 1.0 / 30.0;
     // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
     std::string gamesService = "ok";
+    // Start straight in the night scene with this night (1..5), skipping the loader and the menu.
+    std::optional<int> night;
     bool help = false;
 };
 

@@ -65,6 +65,10 @@ const std::map<std::string_view, CommandSpec>& Commands() {
              return {};
          }}},
         {"tap", {CommandKind::Tap, 2, 2, "tap X Y", [](const auto& a, ScriptCommand& c) { return ReadPoint(a[0], a[1], c.position); }}},
+        {"tapobject", {CommandKind::TapObject, 1, 1, "tapobject NAME", [](const auto& a, ScriptCommand& c) {
+             c.name = std::string(a[0]);
+             return std::string();
+         }}},
         {"touch", {CommandKind::Touch, 3, 4, "touch down|move|up X Y [FINGER]", [](const auto& a, ScriptCommand& c) -> std::string {
              if (a[0] == "down") c.event = InputEventType::TouchDown;
              else if (a[0] == "move") c.event = InputEventType::TouchMove;

@@ -14,7 +14,7 @@
 
 namespace gk {
 
-enum class CommandKind { Wait, Frames, Tap, Touch, Mouse, Click, Hold, Back, Background, Foreground, Quit, Screenshot, State };
+enum class CommandKind { Wait, Frames, Tap, TapObject, Touch, Mouse, Click, Hold, Back, Background, Foreground, Quit, Screenshot, State };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::State;
@@ -24,7 +24,7 @@ struct ScriptCommand {
     glm::vec2 position{0.0f};     // tap, touch, mouse
     int finger = 0;               // touch
     InputEventType event = InputEventType::TouchDown;  // touch, mouse
-    std::string name;             // click, hold, screenshot
+    std::string name;             // click, hold, tapobject, screenshot
 };
 
 struct Script {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/NightState.h"
+
 namespace gk {
 
 int ScriptRunner::Run() {
@@ -29,6 +31,18 @@ void ScriptRunner::RunFor(double seconds) {
     }
 }
 
+void ScriptRunner::Tap(glm::vec2 position) {
+    // A phone sees a touch, a desktop a mouse click; the press and the release land on
+    // consecutive frames.
+    if (app.GetEngine().GetPlatform().GetDeviceType() == DeviceType::Phone) {
+        Enqueue(InputEventType::TouchDown, position);
+        Enqueue(InputEventType::TouchUp, position);
+    } else {
+        Enqueue(InputEventType::MouseDown, position);
+        Enqueue(InputEventType::MouseUp, position);
+    }
+}
+
 void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) {
     app.GetEngine().input.Enqueue({type, position, finger});
 }
@@ -38,17 +52,13 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
         case CommandKind::Wait: RunFor(command.seconds); return {};
         case CommandKind::Frames: RunFrames(command.frames); return {};
-        case CommandKind::Tap:
-            // A phone sees a touch, a desktop a mouse click; the press and the release land
-            // on consecutive frames.
-            if (engine.GetPlatform().GetDeviceType() == DeviceType::Phone) {
-                Enqueue(InputEventType::TouchDown, command.position);
-                Enqueue(InputEventType::TouchUp, command.position);
-            } else {
-                Enqueue(InputEventType::MouseDown, command.position);
-                Enqueue(InputEventType::MouseUp, command.position);
-            }
+        case CommandKind::Tap: Tap(command.position); return {};
+        case CommandKind::TapObject: {
+            auto point = ObjectScreenPoint(engine, command.name);
+            if (auto* error = std::get_if<std::string>(&point)) return *error;
+            Tap(std::get<glm::vec2>(point));
             return {};
+        }
         case CommandKind::Touch:
         case CommandKind::Mouse: Enqueue(command.event, command.position, command.finger); return {};
         case CommandKind::Click:

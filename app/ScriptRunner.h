@@ -20,6 +20,7 @@ private:
     std::string Execute(const ScriptCommand& command);
     void RunFor(double seconds);
     void RunFrames(int count);
+    void Tap(glm::vec2 position);
     void Enqueue(InputEventType type, glm::vec2 position, int finger = 0);
 
     App& app;

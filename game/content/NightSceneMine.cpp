@@ -138,10 +138,12 @@ void BuildCameraPoints(NightBuilder& b) {
     hub.GetTransform().LookAt(t.hubLookAt);
     b.refs.viewTunnels = &hub.GetTransform();
     for (int i = 0; i < 4; ++i) {
-        const float x = t.tunnelX[i];
+        // Just inside the mouth, across from the torch, looking at it.
+        const Transform& tunnel = b.refs.tunnels[i]->GetTransform();
+        const float side = t.torchSide[i];
         SceneObject& view = b.Node("Tunnel" + std::to_string(i + 1), p,
-                                   {x - 0.15f, t.eyeHeight, t.hubBack - t.tunnelViewBack});
-        view.GetTransform().LookAt({x + 0.2f, 1.2f, t.hubBack - t.torchDepth});
+                                   tunnel.TransformPoint({side * 0.2f, t.eyeHeight, t.tunnelViewBack}));
+        view.GetTransform().LookAt(tunnel.TransformPoint({-side * 0.25f, 1.25f, t.torchDepth}));
         b.refs.viewTunnel[i] = &view.GetTransform();
     }
     SceneObject& vent = b.Node("VentMachine", p, t.ventView);
@@ -175,15 +177,21 @@ void BuildHub(NightBuilder& b) {
     b.Rock("Ceiling", h, {w * 2.0f + 1.0f, 1.4f, depth + 1.0f}, {0, t.hubHeight + 0.6f, midZ}, 0.35f);
     b.Rock("WallLeft", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f}, {-w - 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
     b.Rock("WallRight", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f}, {w + 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
-    // The back wall, broken by the four tunnel mouths.
+    // The back wall, broken by the four tunnel mouths; a mouth at a slant is cut wider so that
+    // the wall's thickness does not narrow the view down its tunnel.
     float left = -w - 0.5f;
     for (int i = 0; i <= 4; ++i) {
-        const float right = i < 4 ? t.tunnelX[i] - t.mouthWidth * 0.5f : w + 0.5f;
+        float half = 0.0f;
+        if (i < 4) {
+            const float slant = std::abs(t.tunnelX[i] - t.hubView.x) / (t.hubView.z - t.hubBack);
+            half = t.mouthWidth * 0.5f + 0.7f * slant;
+        }
+        const float right = i < 4 ? t.tunnelX[i] - half : w + 0.5f;
         if (right > left) {
             b.Rock("BackWall", h, {right - left + 0.3f, t.hubHeight + 0.6f, 1.4f},
                    {(left + right) * 0.5f, t.hubHeight * 0.5f, t.hubBack - 0.55f}, 0.3f);
         }
-        if (i < 4) left = t.tunnelX[i] + t.mouthWidth * 0.5f;
+        if (i < 4) left = t.tunnelX[i] + half;
     }
     b.Rock("BackLintel", h, {w * 2.0f + 1.0f, t.hubHeight - t.mouthHeight + 0.4f, 1.4f},
            {0, (t.hubHeight + t.mouthHeight) * 0.5f + 0.2f, t.hubBack - 0.55f}, 0.25f);
@@ -205,7 +213,8 @@ void BuildHub(NightBuilder& b) {
                 {0, 0, b.random.Range(-1.5f, 1.5f)});
     }
     for (int i = 0; i < 4; ++i) {
-        b.TimberFrame(h, {t.tunnelX[i], 0, t.hubBack + 0.1f}, t.mouthWidth * 0.5f, t.mouthHeight, 0);
+        const float yaw = glm::degrees(std::atan2(t.tunnelX[i] - t.hubView.x, t.hubBack - t.hubView.z));
+        b.TimberFrame(h, {t.tunnelX[i], 0, t.hubBack + 0.1f}, t.mouthWidth * 0.5f, t.mouthHeight, yaw);
     }
     b.TimberFrame(h, {0, 0, t.hubFront - 0.05f}, digHalf, 2.6f, 0);
     Rubble(b, h, {-w + 1.0f, 0, t.hubBack + 1.0f}, {-w + 1.0f, 0, t.hubFront - 1.0f}, 0.6f, 9);
@@ -218,6 +227,8 @@ void BuildHub(NightBuilder& b) {
     for (float y : {0.15f, 0.75f}) {
         b.Shape("Hoop", h, MeshBuilder::Cylinder(0.35f, 0.05f, 14), b.m.rust, {w - 1.4f, y, t.hubFront - 1.6f});
     }
+
+    Lantern(b, "HubLantern", h, t.hubLanternAt, t.hubLanternColor, t.hubLanternIntensity, t.hubLanternRange);
 
     // The tunnel mouths are tapped to enter.
     SceneObject& colliders = b.Node("TunnelButtonColliders", h);
@@ -311,8 +322,9 @@ void BuildTunnels(NightBuilder& b) {
     const NightSceneTuning& t = b.t;
     for (int i = 0; i < 4; ++i) {
         const float x = t.tunnelX[i];
-        SceneObject& tunnel = b.Node("TunnelRoom" + std::to_string(i + 1), nullptr, {x, 0, t.hubBack});
-        tunnel.GetTransform().SetRotation(Euler(0, 180, 0));  // its +z runs away from the hub
+        // Each tunnel runs straight away from the hub's view, so the hub sees down all four.
+        SceneObject& tunnel = b.Node("TunnelRoom" + std::to_string(i + 1), nullptr, {x, 0, t.hubBack - 0.5f});
+        tunnel.GetTransform().SetRotation(LookRotation({x - t.hubView.x, 0, t.hubBack - t.hubView.z}));
         b.refs.tunnels[i] = &tunnel;
         Transform* tr = &tunnel.GetTransform();
         const float centreY = t.tunnelRadius * 0.86f;
@@ -326,11 +338,11 @@ void BuildTunnels(NightBuilder& b) {
             b.TimberFrame(tr, {0, 0, z}, t.tunnelRadius * 0.78f, t.tunnelRadius * 1.72f, b.random.Range(-4.0f, 4.0f));
         }
         Rubble(b, tr, {0, 0, 0.5f}, {0, 0, t.tunnelLength - 1.0f}, t.tunnelRadius * 0.6f, 7);
-        // Seen from the hub the torch is on the right-hand wall; in the tunnel's own frame
-        // (turned round) that is -x.
-        const glm::vec3 torchAt{-t.torchWallOffset.x, t.torchWallOffset.y, t.torchDepth};
+        // The tunnel's own frame is turned round, so the hub's left (-x) is its +x.
+        const glm::vec3 torchAt{-t.torchSide[i] * t.torchWallOffset.x, t.torchWallOffset.y, t.torchDepth};
         BuildTorch(b, i, tr, torchAt);
-        b.refs.torches[i].root->GetTransform().SetLocalRotation(Euler(0, 180, 0));
+        // The bracket's back against the wall.
+        b.refs.torches[i].root->GetTransform().SetLocalRotation(Euler(0, t.torchSide[i] < 0 ? 0.0f : 180.0f, 0));
         // Where a gust comes from: the far end, blowing back towards the torch and the hub.
         SceneObject& windPivot = b.Node("WindPivot", tr, {0, 1.4f, t.tunnelLength - 1.0f}, {0, 180, 0});
         b.refs.torches[i].windPivot = &windPivot.GetTransform();
@@ -687,9 +699,9 @@ void BuildMine(NightBuilder& b) {
     b.m.oxygen = Glowing("Oxygen gauge", t.oxygenColor, RenderQueue::Transparent);
 
     BuildCamera(b);
-    BuildCameraPoints(b);
     BuildHub(b);
     BuildTunnels(b);
+    BuildCameraPoints(b);
     BuildVentRoom(b);
     BuildDig(b);
     BuildWind(b);

@@ -15,8 +15,8 @@ struct NightSceneTuning {
     // The blue-black of the mine: fog from a few metres on, and a faint cold ambient so that
     // rock outside any torch's reach is only just there.
     Color fogColor{0.012f, 0.018f, 0.035f, 1.0f};
-    float fogStartDistance = 2.5f;
-    float fogEndDistance = 19.0f;
+    float fogStartDistance = 6.0f;
+    float fogEndDistance = 34.0f;
     Color ambientLight{0.035f, 0.045f, 0.075f, 1.0f};
     float cameraFieldOfView = 58.0f;
     float cameraNear = 0.05f;
@@ -24,27 +24,30 @@ struct NightSceneTuning {
 
     // Hub: a chamber from hubBack (the wall with the four tunnel mouths) to hubFront (the wall of
     // the dig tunnel), hubHalfWidth to each side, hubHeight high.
-    float hubBack = -10.0f;
+    float hubBack = -5.8f;
     float hubFront = 3.5f;
-    float hubHalfWidth = 8.0f;
+    float hubHalfWidth = 8.4f;
     float hubHeight = 4.2f;
     // The four torch tunnels leave the back wall side by side at these x, running hubBack ->
     // hubBack - tunnelLength.
-    std::array<float, 4> tunnelX{-4.8f, -1.6f, 1.6f, 4.8f};
+    std::array<float, 4> tunnelX{-5.9f, -2.0f, 2.0f, 5.9f};
+    // The wall each torch hangs on, as seen from the hub (-1 left, +1 right): the outer walls, so
+    // that no torch's light reaches into the next tunnel.
+    std::array<float, 4> torchSide{-1.0f, -1.0f, 1.0f, 1.0f};
     float tunnelRadius = 1.25f;
     float tunnelLength = 12.0f;
     float mouthWidth = 2.0f;
     float mouthHeight = 2.5f;
     float timberSpacing = 2.6f;
-    // A torch burns this far along its tunnel, on the right-hand wall.
-    float torchDepth = 9.0f;
+    // A torch burns this far along its tunnel, on the wall of torchSide.
+    float torchDepth = 5.6f;
     glm::vec3 torchWallOffset{0.78f, 1.45f, 0.0f};
 
     // Torch light: warm orange, flickering (LightFlicker's wave) and reaching the tunnel walls
     // around it but not the hub.
     Color torchColor{1.0f, 0.52f, 0.2f, 1.0f};
-    float torchIntensity = 2.4f;
-    float torchRange = 6.5f;
+    float torchIntensity = 3.4f;
+    float torchRange = 4.0f;
     float flickerAmplitude = 0.18f;
     float flickerFrequency = 1.7f;
     float flickerBaseValue = 0.9f;
@@ -61,6 +64,12 @@ struct NightSceneTuning {
     int igniteBurst = 40;
     float fireVolume = 0.8f;
     float fireMaxDistance = 14.0f;
+
+    // A lantern burning low in the hub, so its floor and props are just there.
+    glm::vec3 hubLanternAt{-3.2f, 3.0f, -2.0f};
+    Color hubLanternColor{1.0f, 0.6f, 0.3f, 1.0f};
+    float hubLanternIntensity = 0.9f;
+    float hubLanternRange = 6.0f;
 
     // Vent room: a side chamber left of the hub, engine against its back wall, two fans above.
     glm::vec3 ventCentre{-20.0f, 0.0f, -3.0f};
@@ -89,8 +98,8 @@ struct NightSceneTuning {
     // Camera views: eye height, and how far back from each room's mouth the view stands.
     float eyeHeight = 1.65f;
     glm::vec3 hubView{0.0f, 1.75f, 2.2f};
-    glm::vec3 hubLookAt{0.0f, 1.1f, -10.0f};
-    float tunnelViewBack = 1.6f;  // tunnel view: this far inside the mouth
+    glm::vec3 hubLookAt{0.0f, 1.2f, -8.0f};
+    float tunnelViewBack = 1.1f;  // tunnel view: this far inside the mouth
     glm::vec3 ventView{-20.0f, 1.7f, 1.4f};
     glm::vec3 ventLookAt{-20.0f, 1.15f, -6.0f};
 

@@ -9,15 +9,19 @@
 
 namespace gk {
 
+void CreateAppLifetimeObjects(Engine& engine) {
+    SceneObject& prefs = engine.CreateObject("PlayerPreferences");
+    prefs.tag = PlayerPreferences::kTag;
+    prefs.AddComponent<PlayerPreferences>();
+    engine.CreateObject("GamePreferences").AddComponent<GamePreferences>();
+    engine.CreateObject("AdsController").AddComponent<AdsController>();
+}
+
 void RegisterScenes(SceneManager& scenes) {
     // The loader makes the objects that live for the whole run: the progress (which loads the
     // saved record at once), the lifecycle steps and the reward gate, then opens the menu.
     scenes.Register(0, "Loader", [](Engine& engine) {
-        SceneObject& prefs = engine.CreateObject("PlayerPreferences");
-        prefs.tag = PlayerPreferences::kTag;
-        prefs.AddComponent<PlayerPreferences>();
-        engine.CreateObject("GamePreferences").AddComponent<GamePreferences>();
-        engine.CreateObject("AdsController").AddComponent<AdsController>();
+        CreateAppLifetimeObjects(engine);
         engine.CreateObject("Loader").AddComponent<Loader>();
     });
     // The menu is a plain scene until its screens are built.

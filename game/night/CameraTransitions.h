@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "game/night/NightLinks.h"
+#include "game/progress/PlayerPreferences.h"
 #include "game/night/Rooms.h"
 
 namespace gk {
@@ -44,7 +44,7 @@ public:
     int currentDigPoint = 0;
     glm::vec3 currentVelocity{0.0f};
     Handle<Game> game;
-    Handle<PlayerPreferencesLink> playerPrefs;
+    Handle<PlayerPreferences> playerPrefs;
 
     void Start() override;
     void Update() override;

@@ -24,11 +24,7 @@ void EnableAll(SceneObject& object, bool state) {
 
 }  // namespace
 
-Game* Game::Instance(Engine& engine) {
-    return engine.scene.FindObjectOfType<Game>();
-}
-
-TorchLink* Game::TorchOf(int id) const {
+Torch* Game::TorchOf(int id) const {
     switch (id) {
         case 1: return torch1.Get();
         case 2: return torch2.Get();
@@ -38,30 +34,30 @@ TorchLink* Game::TorchOf(int id) const {
     }
 }
 
-TorchLink* Game::GetActiveTorch() const {
+Torch* Game::GetActiveTorch() const {
     return IsInTunnels() ? TorchOf(static_cast<int>(currentRoom)) : nullptr;
 }
 
 // --- Night start ---------------------------------------------------------------------------------
 
 void Game::Awake() {
+    SingletonBehaviour<Game>::Awake();
     Engine& engine = GetEngine();
     GetGameObject().tag = std::string(kTag);
     if (audioMixer) audioMixer->SetFloat("volume", 0.0f);
     if (Camera* camera = Camera::Main(engine)) mainCamera = &camera->GetTransform();
     if (ventStartButton) ventStartButtonOrigPos = ventStartButton->Position();
     isMouse = engine.GetPlatform().GetDeviceType() == DeviceType::Desktop;
-    if (!playerPrefs) playerPrefs = engine.scene.FindObjectOfType<PlayerPreferencesLink>();
-    if (!gamePreferences) gamePreferences = engine.scene.FindObjectOfType<GamePreferencesLink>();
-    if (!adsController) adsController = engine.scene.FindObjectOfType<AdsControllerLink>();
+    playerPrefs = PlayerPreferences::Instance();
+    if (!renderSettings) renderSettings = engine.scene.FindObjectOfType<SceneRenderSettings>();
 
     // A scenery other than last night's when the draws allow it.
     if (!sceneryTemplates.empty()) {
         const int count = static_cast<int>(sceneryTemplates.size());
-        const int last = playerPrefs ? playerPrefs->LastSceneryIndex : -1;
+        const int last = playerPrefs ? playerPrefs->LastSceneryIndex() : -1;
         roomIndex = engine.random.Range(0, count);
         for (int redraw = 0; redraw < 30 && roomIndex == last; ++redraw) roomIndex = engine.random.Range(0, count);
-        if (playerPrefs) playerPrefs->LastSceneryIndex = roomIndex;
+        if (playerPrefs) playerPrefs->SetLastSceneryIndex(roomIndex);
         SceneObject& scenery = engine.Instantiate(sceneryTemplates[static_cast<size_t>(roomIndex)]);
         scenery.GetTransform().SetParent(nullptr);
     }
@@ -92,7 +88,7 @@ void Game::InitData() {
     NightSettings night;
     int nightNumber = 0;
     if (playerPrefs) {
-        nightNumber = std::clamp(playerPrefs->CurrentNight, 0, 4);
+        nightNumber = std::clamp(playerPrefs->CurrentNight(), 0, 4);
         night = playerPrefs->NightsSettings[static_cast<size_t>(nightNumber)];
     } else {
         // No progress object (a bare test scene): the night keeps the values it was built with.
@@ -148,7 +144,7 @@ void Game::InitData() {
                                                              {night.torch4Capacity, night.torch4Consumption}}};
     if (playerPrefs) {
         for (int id = 1; id <= 4; ++id) {
-            if (TorchLink* torch = TorchOf(id)) {
+            if (Torch* torch = TorchOf(id)) {
                 torch->fuelCapacity = torchFuel[static_cast<size_t>(id - 1)].first;
                 torch->fuelConsumption = torchFuel[static_cast<size_t>(id - 1)].second;
             }
@@ -191,7 +187,20 @@ void Game::InitData() {
             pickAxe->hitSpeed = night.pickAxeHitSpeed;
             pickAxe->afterHitDelay = night.pickAxeAfterHitDelay;
         }
-        // The monster director takes its eleven rates when it joins the night.
+        if (monsterController) {
+            MonsterControllerLink& monster = *monsterController;
+            monster.monsterMeterIncrement = night.monsterMeterIncrement;
+            monster.monsterMeterTunnelsDecrement = night.monsterMeterTunnelsDecrement;
+            monster.monsterMeterTorchMinIncrement = night.monsterMeterTorchMinIncrement;
+            monster.monsterMeterTorchMaxIncrement = night.monsterMeterTorchMaxIncrement;
+            monster.monsterMeterTorchTreshold = night.monsterMeterTorchTreshold;
+            monster.monsterMeterScareOff = night.monsterMeterScareOff;
+            monster.monsterMeterScareOffBonus = night.monsterMeterScareOffBonus;
+            monster.monsterMeterScareOffDelay = night.monsterMeterScareOffDelay;
+            monster.monsterMeterScareTreshold = night.monsterMeterScareTreshold;
+            monster.monsterMeterScareChance = night.monsterMeterScareChance;
+            monster.monsterMeterScareTimer = night.monsterMeterScareTimer;
+        }
     }
     currentFuel = fuelAmount;
     currentPower = powerCapacity;
@@ -205,7 +214,7 @@ void Game::Start() {
 void Game::RefillTorches() {
     const std::array<float, 4> varied{torchStartFuel1, torchStartFuel2, torchStartFuel3, torchStartFuel4};
     for (int id = 1; id <= 4; ++id) {
-        if (TorchLink* torch = TorchOf(id)) torch->AddFuel(variedStartFuel ? varied[static_cast<size_t>(id - 1)] : torchStartFuel);
+        if (Torch* torch = TorchOf(id)) torch->AddFuel(variedStartFuel ? varied[static_cast<size_t>(id - 1)] : torchStartFuel);
     }
 }
 
@@ -219,7 +228,7 @@ Routine Game::IE_StartGame() {
     UpdateFuelBarEffect();
     UpdateOxygenBarEffect();
     isGame = true;
-    if (gamePreferences) gamePreferences->didPressRetry = false;
+    if (GamePreferences* preferences = GamePreferences::Instance()) preferences->didPressRetry = false;
     CrossFadeAlphaCanvasGroup(introGUI.Get(), 1.0f, 0.0f, 0.5f, true, true, true);
     CrossFadeAlphaCanvasGroup(mainGUI.Get(), 0.0f, 1.0f, 0.5f, true, true, false);
     SetGUI(Rooms::tunnels, true);
@@ -253,6 +262,7 @@ Routine Game::CrossFade(Handle<CanvasGroup> cg, float from, float to, float dura
 }
 
 void Game::OnDestroy() {
+    SingletonBehaviour<Game>::OnDestroy();
     if (oxygenSegmentMaterial) oxygenSegmentMaterial->SetColor("_Color", Color{2.0f, 2.0f, 2.0f, 0.0f});
 }
 
@@ -385,19 +395,17 @@ void Game::EngineOverload() {
     UpdatePowerBarEffect();
     if (fanMachine) fanMachine->Overcharged();
     SetActiveIf(oxygenSegmentsParent, false);
-    if (adsController) {
-        adsController->OnVideoStarted = [self = Handle<Game>(this)] { if (self) self->onVideoAdStarted(); };
-        adsController->OnVideoWatched = [self = Handle<Game>(this)] { if (self) self->onVideoAdWatched(); };
-        adsController->OnVideoEnded = [self = Handle<Game>(this)] { if (self) self->onVideoAdEndedOvercharge(); };
-    }
+    AdsController::OnVideoStarted = [self = Handle<Game>(this)] { if (self) self->onVideoAdStarted(); };
+    AdsController::OnVideoWatched = [self = Handle<Game>(this)] { if (self) self->onVideoAdWatched(); };
+    AdsController::OnVideoEnded = [self = Handle<Game>(this)] { if (self) self->onVideoAdEndedOvercharge(); };
     StartRoutine("Overloaded", Overloaded());
 }
 
 Routine Game::Overloaded() {
     if (ventOverloaded) ventOverloaded->alpha = 1.0f;
     co_await WaitForSeconds(1.0f);
-    if (adsController) {
-        adsController->ShowRewardedAd(true, nullptr);
+    if (AdsController* ads = AdsController::Instance()) {
+        ads->ShowRewardedAd(true, nullptr);
     } else {
         // No reward gate in this scene: the reward is granted at once, as the gate would.
         onVideoAdEndedOvercharge();
@@ -427,10 +435,10 @@ void Game::OnPressAddTorchFuel() {
     if (isOnTransition) return;
     isAddingFuel = true;
     if (fuelScale) fuelScale->SetEnabled(true);
-    TorchLink* torch = GetActiveTorch();
+    Torch* torch = GetActiveTorch();
     if (!torch) return;
-    const int night = playerPrefs ? playerPrefs->CurrentNight : 0;
-    if (night != 0 || torch->GetFuel() > 95.0f) {
+    const int night = playerPrefs ? playerPrefs->CurrentNight() : 0;
+    if ((night != 0 || torch->GetFuel() > 95.0f) && torch->MyID() >= 1 && torch->MyID() <= 4) {
         tapFuelHintShowed[static_cast<size_t>(torch->MyID() - 1)] = true;
         StartRoutine("FadeFuelHint", FadeFuelHint());
     }
@@ -446,7 +454,7 @@ void Game::AddFuel() {
     const float a = fuelAddIncrement * GetEngine().time.DeltaTime();
     currentFuel -= a;
     if (playerPrefs) playerPrefs->IncreaseFireman(a);
-    if (TorchLink* torch = GetActiveTorch()) torch->AddFuel(a);
+    if (Torch* torch = GetActiveTorch()) torch->AddFuel(a);
 }
 
 // --- Rooms, input and screens --------------------------------------------------------------------
@@ -495,14 +503,14 @@ Routine Game::SetGUIUpdate(bool state) {
     auto fadeOut = [this](const Handle<CanvasGroup>& cg) { CrossFadeAlphaCanvasGroup(cg.Get(), 1, 0, 0.1f, false, false, true); };
     auto allTorches = [this](auto&& action) {
         for (int id = 1; id <= 4; ++id) {
-            if (TorchLink* torch = TorchOf(id)) action(*torch);
+            if (Torch* torch = TorchOf(id)) action(*torch);
         }
     };
 
     if (r == Rooms::tunnels) {
         if (state) {
             SetGUI(previous, false);
-            allTorches([](TorchLink& torch) { torch.TurnOn(); });
+            allTorches([](Torch& torch) { torch.TurnOn(); });
             co_await WaitForSeconds(previous == Rooms::dig ? 0.5f + DigWalkBack() : 0.5f);
             SetActiveIf(tunnelButtonColliders, true);
             fadeIn(tunnelsRoomGUI);
@@ -511,7 +519,7 @@ Routine Game::SetGUIUpdate(bool state) {
             SetActiveIf(tunnelButtonColliders, false);
             co_await WaitForSeconds(0.2f);
             if (currentRoom == Rooms::vent || currentRoom == Rooms::dig) {
-                allTorches([](TorchLink& torch) { torch.TurnOff(false); });
+                allTorches([](Torch& torch) { torch.TurnOff(false); });
             }
             co_await WaitForSeconds(0.3f);
             isOnTransition = false;
@@ -522,12 +530,12 @@ Routine Game::SetGUIUpdate(bool state) {
             co_await WaitForSeconds(0.25f);
             TurnOffTorchesForTunnel(currentRoom);
             co_await WaitForSeconds(0.25f);
-            TorchLink* torch = TorchOf(static_cast<int>(r));
+            Torch* torch = TorchOf(static_cast<int>(r));
             if (addFuelHintCanvas) {
                 addFuelHintCanvas->GetGameObject().SetActive(true);
-                if (torch && torch->UiPivot()) {
+                if (torch && torch->uiPivot) {
                     Transform& hint = addFuelHintCanvas->GetTransform();
-                    hint.SetParent(torch->UiPivot(), false);
+                    hint.SetParent(torch->uiPivot.Get(), false);
                     hint.SetLocalPosition(glm::vec3(0.0f));
                     hint.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 }
@@ -539,7 +547,7 @@ Routine Game::SetGUIUpdate(bool state) {
         } else {
             fadeOut(tunnelRoomGUI);
             if (addFuelHintCanvas) addFuelHintCanvas->GetGameObject().SetActive(false);
-            allTorches([](TorchLink& torch) { torch.SetActive(false); });
+            allTorches([](Torch& torch) { torch.SetActive(false); });
             if (isAddingFuel) OnReleaseAddTorchFuel();
             co_await WaitForSeconds(0.5f);
             isOnTransition = false;
@@ -628,7 +636,7 @@ void Game::OnClickButtonDigRoom() {
 
 void Game::OnClickButtonScare() {
     if (isOnTransition) return;
-    TorchLink* torch = GetActiveTorch();
+    Torch* torch = GetActiveTorch();
     if (!torch) return;
     const bool bonus = eyesController && eyesController->VanishEyes(torch->MyID() - 1);
     if (monsterController) monsterController->LowerScare(bonus);
@@ -703,7 +711,7 @@ void Game::TurnOffTorchesForTunnel(Rooms tunnel) {
     if (!IsTunnelRoom(tunnel)) return;
     for (int id = 1; id <= 4; ++id) {
         if (id == static_cast<int>(tunnel)) continue;
-        if (TorchLink* torch = TorchOf(id)) torch->TurnOff(false);
+        if (Torch* torch = TorchOf(id)) torch->TurnOff(false);
     }
 }
 
@@ -833,7 +841,7 @@ void Game::FogCheck() {
         factor = 0.02f;
     }
     if (customFogTargetSpeed > -1.0f) factor = customFogTargetSpeed;
-    float& fogEnd = renderSettings->fogEndDistance;
+    float& fogEnd = renderSettings->settings.fogEndDistance;
     if (fogEnd == target) return;
     fogEnd = LerpUnclamped(fogEnd, target, factor);
     if (std::abs(fogEnd - target) < 0.1f) fogEnd = target;
@@ -843,8 +851,8 @@ void Game::ShowWarning(const std::vector<Handle<UiImage>>& images, bool state) {
     for (const Handle<UiImage>& image : images) {
         if (!image) continue;
         image->SetEnabled(state);
-        EnableAll<ScalePulseLink>(image->GetGameObject(), state);
-        for (SmoothShakeLink* shake : image->GetGameObject().GetComponents<SmoothShakeLink>()) {
+        EnableAll<ScalePulseUIObject>(image->GetGameObject(), state);
+        for (SmoothShake* shake : image->GetGameObject().GetComponents<SmoothShake>()) {
             if (!state || !shake->IsEnabled()) shake->SetEnabled(state);
         }
     }
@@ -917,7 +925,7 @@ void Game::CheckStressWarning() {
     auto jolt = [](const std::vector<Handle<UiImage>>& images) {
         for (const Handle<UiImage>& image : images) {
             if (!image) continue;
-            for (SmoothShakeLink* shake : image->GetGameObject().GetComponents<SmoothShakeLink>()) {
+            for (SmoothShake* shake : image->GetGameObject().GetComponents<SmoothShake>()) {
                 if (shake->IsEnabled()) shake->InstantActive();
             }
         }
@@ -932,7 +940,7 @@ void Game::CheckTorchesWarning() {
     for (int id = 1; id <= 4; ++id) {
         const Handle<SceneObject>& marker = tunnelYellowWarnings[static_cast<size_t>(id - 1)];
         if (!marker) continue;
-        TorchLink* torch = TorchOf(id);
+        Torch* torch = TorchOf(id);
         const bool out = torch && (torch->GetFuel() == 0.0f || torch->IsWinded());
         SetActiveIf(marker, static_cast<int>(currentRoom) != id && out);
     }
@@ -956,9 +964,10 @@ void Game::CheckForWarningsWhenDigging(bool reset) {
 }
 
 void Game::CheckFuelHint() {
-    TorchLink* torch = GetActiveTorch();
+    Torch* torch = GetActiveTorch();
     if (!torch) return;
-    const bool state = !tapFuelHintShowed[static_cast<size_t>(torch->MyID() - 1)] || torch->fuel < fuelHintShowLimit;
+    const int id = std::clamp(torch->MyID(), 1, 4);
+    const bool state = !tapFuelHintShowed[static_cast<size_t>(id - 1)] || torch->fuel < fuelHintShowLimit;
     SetAddFuelButtonState(state);
 }
 

@@ -20,13 +20,23 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/machinery/FanMachine.h"
+#include "game/machinery/Wind.h"
 #include "game/night/NightLinks.h"
+#include "game/presentation/GameLink.h"
+#include "game/presentation/ScalePulseUIObject.h"
+#include "game/progress/PlayerPreferences.h"
+#include "game/progress/SingletonBehaviour.h"
+#include "game/shell/AdsController.h"
+#include "game/shell/GamePreferences.h"
+#include "game/threats/SmoothShake.h"
+#include "game/threats/Torch.h"
 #include "game/night/Rooms.h"
 
 namespace gk {
@@ -34,12 +44,12 @@ namespace gk {
 class CameraTransitions;
 class Rigidbody;
 
-class Game : public Component {
+class Game : public SingletonBehaviour<Game>, public GameLink {
 public:
     static constexpr std::string_view kTag = "GameController";
-
     // The night controller of the loaded scene, or null (never creates one).
-    [[nodiscard]] static Game* Instance(Engine& engine);
+    using SingletonBehaviour<Game>::Instance;
+
 
     std::shared_ptr<AudioMixer> audioMixer;
     Handle<CanvasGroup> fader;
@@ -63,13 +73,13 @@ public:
     std::array<Handle<SceneObject>, 4> tunnelYellowWarnings;
     std::vector<Handle<UiImage>> digYellowWarning;
     std::array<Handle<UiImage>, 2> digBackWarnings;
-    Handle<SmoothShakeLink> bombImageShake;
-    Handle<ScalePulseLink> bombImageScale;
+    Handle<SmoothShake> bombImageShake;
+    Handle<ScalePulseUIObject> bombImageScale;
     Handle<Transform> tunnelTransform, tunnelExplodedTransform;
     Handle<Transform> ventStartButton;
     Handle<SceneObject> tunnelButtonColliders, ventButtonColliders;
-    Handle<WindLink> wind;
-    Handle<TorchLink> torch1, torch2, torch3, torch4;
+    Handle<Wind> wind;
+    Handle<Torch> torch1, torch2, torch3, torch4;
     Handle<SceneObject> escapeTorch;
     std::vector<Handle<Rigidbody>> debris;
     float customFogTarget = -1.0f;
@@ -97,13 +107,13 @@ public:
     float powerFanStartRatio = 0.35f;
     float powerFanRatio = 0.6f;
     float powerFanMax = 2.0f;
-    Handle<FanMachineLink> fanMachine;
+    Handle<FanMachine> fanMachine;
     Handle<PickAxeLink> pickAxe;
     Handle<BlockControllerLink> blockController;
     Handle<BombControllerLink> bombController;
     Handle<MonsterControllerLink> monsterController;
     Handle<EyesControllerLink> eyesController;
-    Handle<ScalePulseLink> fuelScale;
+    Handle<ScalePulseUIObject> fuelScale;
     std::vector<Handle<UiImage>> fuelSegments;
     Handle<SceneObject> oxygenSegmentsParent;
     std::vector<Handle<SceneObject>> oxygenSegments;
@@ -115,7 +125,7 @@ public:
     Rooms targetRoom = Rooms::tunnels;
     Rooms lastRoom = Rooms::none;
     Rooms extraRoom = Rooms::none;
-    Handle<PlayerPreferencesLink> playerPrefs;
+    Handle<PlayerPreferences> playerPrefs;
     bool isMouse = false;
     bool isOnTransition = false;
     bool isAddingFuel = false;
@@ -159,23 +169,25 @@ public:
     int roomIndex = 0;
     RoutineHandle cameraShakeRoutine;
 
-    // Not the game's own state: the scene-wide fog the fog step moves (the renderer's settings;
-    // none skips the step), and the app-lifetime settings object.
-    RenderSettings* renderSettings = nullptr;
-    Handle<GamePreferencesLink> gamePreferences;
-    Handle<AdsControllerLink> adsController;
+    // Not the game's own state: the scene's look, whose linear fog the fog step moves (found in
+    // the scene on creation when not wired; none skips the step).
+    Handle<SceneRenderSettings> renderSettings;
 
     // --- Queries ---------------------------------------------------------------------------------
-    [[nodiscard]] bool IsPaused() const { return isPaused; }
+    [[nodiscard]] bool IsPaused() const override { return isPaused; }
     [[nodiscard]] bool IsEnd() const { return isEnd; }
     [[nodiscard]] bool IsWin() const { return isWin; }
-    [[nodiscard]] bool IsGame() const { return isGame; }
-    [[nodiscard]] float CurrentOxygen() const { return currentOxygen; }
+    [[nodiscard]] bool IsGame() const override { return isGame; }
+    [[nodiscard]] float CurrentOxygen() const override { return currentOxygen; }
+    [[nodiscard]] float FuelExtraTreshold() const override { return fuelExtraTreshold; }
+    [[nodiscard]] float FuelExtraConsumptionMin() const override { return fuelExtraConsumptionMin; }
+    [[nodiscard]] float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
+    [[nodiscard]] float PowerFanMax() const override { return powerFanMax; }
     [[nodiscard]] Rooms CurrentRoom() const { return currentRoom; }
-    [[nodiscard]] bool IsInTunnelOrTunnels() const { return currentRoom == Rooms::tunnels || IsInTunnels(); }
+    [[nodiscard]] bool IsInTunnelOrTunnels() const override { return currentRoom == Rooms::tunnels || IsInTunnels(); }
     [[nodiscard]] bool IsInTunnels() const { return IsTunnelRoom(currentRoom); }
-    [[nodiscard]] TorchLink* GetActiveTorch() const;
-    [[nodiscard]] TorchLink* TorchOf(int id) const;  // torch1..torch4 by number, null otherwise
+    [[nodiscard]] Torch* GetActiveTorch() const;
+    [[nodiscard]] Torch* TorchOf(int id) const override;  // torch1..torch4 by number, null otherwise
 
     // --- Night start -----------------------------------------------------------------------------
     void Awake() override;
@@ -183,7 +195,7 @@ public:
     void OnDestroy() override;
     void InitData();
     void RefillTorches();
-    void StartGame();
+    void StartGame() override;
     Routine IE_StartGame();
     RoutineHandle CrossFadeAlphaCanvasGroup(CanvasGroup* cg, float from, float to, float duration, bool active,
                                             bool immediate, bool deactivateAtEnd);

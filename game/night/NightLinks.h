@@ -1,17 +1,12 @@
 #pragma once
-// What the night controller asks of the parts that other folders own: the torches, the fans and
-// the wind, the progress object, the reward gate, the warning effects and the threats and tools
-// that later stages add. Each is a component base with exactly the calls and fields the night
-// uses, under the names those parts give them; the real component derives from its link (Torch
-// from TorchLink, and so on), so the night is built and tested on its own and a missing part is
-// a null handle that the night skips.
-
-#include <array>
-#include <functional>
-#include <string>
+// What the night asks of the parts that other folders own: the torches, the fans and the wind,
+// and the threats and tools that join the night later (the monster director, the eyes, the rock
+// face, the pickaxe and the bomb). Each is a component base with exactly the calls and fields
+// the night uses, under the names those parts give them; the real component derives from its
+// link (Torch from TorchLink, MonsterController from MonsterControllerLink, and so on), so the
+// night is built and tested on its own and a missing part is a null handle that it skips.
 
 #include "engine/core/Component.h"
-#include "game/night/NightSettings.h"
 
 namespace gk {
 
@@ -54,45 +49,20 @@ public:
     float windChance = 0.0f;
 };
 
-// The app-lifetime progress object: the night being played, the night table and the counters.
-class PlayerPreferencesLink : public Component {
-public:
-    int CurrentNight = 0;
-    int LastSceneryIndex = -1;
-    std::array<NightSettings, 5> NightsSettings{};
-    virtual void IncreaseOxygenAtZero() {}
-    virtual void IncreaseOxygenAtMax() {}
-    virtual void IncreaseFireman(float amount) { (void)amount; }
-};
-
-// The app-lifetime settings object; the night clears its retry mark when it starts.
-class GamePreferencesLink : public Component {
-public:
-    bool didPressRetry = false;
-};
-
-// The reward gate: shows a rewarded video and calls its hooks (ended, then watched) within the
-// call when it grants the reward at once.
-class AdsControllerLink : public Component {
-public:
-    std::function<void()> OnVideoStarted;
-    std::function<void()> OnVideoWatched;
-    std::function<void()> OnVideoEnded;
-    virtual void ShowRewardedAd(bool skippable, std::function<void()> onCompleted) = 0;
-};
-
-// The shake of a warning image.
-class SmoothShakeLink : public Component {
-public:
-    virtual void InstantActive() = 0;
-};
-
-// The pulse of a warning image or control; only switched on and off by the night.
-class ScalePulseLink : public Component {};
-
 // The monster meter and scare director.
 class MonsterControllerLink : public Component {
 public:
+    float monsterMeterIncrement = 0.0f;
+    float monsterMeterTunnelsDecrement = 0.0f;
+    float monsterMeterTorchMinIncrement = 0.0f;
+    float monsterMeterTorchMaxIncrement = 0.0f;
+    float monsterMeterTorchTreshold = 0.0f;
+    float monsterMeterScareOff = 0.0f;
+    float monsterMeterScareOffBonus = 0.0f;
+    float monsterMeterScareOffDelay = 0.0f;
+    float monsterMeterScareTreshold = 0.0f;
+    float monsterMeterScareChance = 0.0f;
+    float monsterMeterScareTimer = 0.0f;
     virtual void SetActive(bool state) = 0;
     virtual void LowerScare(bool bonusActive) = 0;
 };

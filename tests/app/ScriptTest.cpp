@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadScript,
     ::testing::Values(
         BadLine{"tapp 1 2", "night.txt:2: unknown command \"tapp\""},
+        BadLine{"tapobject", "night.txt:2: tapobject takes 1 argument, got 0 (tapobject NAME)"},
+        BadLine{"tapobject 1 2", "night.txt:2: tapobject takes 1 argument, got 2 (tapobject NAME)"},
         BadLine{"wait", "night.txt:2: wait takes 1 argument, got 0 (wait SECONDS)"},
         BadLine{"wait 1 2", "night.txt:2: wait takes 1 argument, got 2 (wait SECONDS)"},
         BadLine{"wait soon", "night.txt:2: wait needs seconds (a number from 0 up), got \"soon\""},

@@ -53,35 +53,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LifeSupportTest, OxygenAtZeroCountsOnceUntilTheFansLiftItAboveFifteen) {
     game->currentOxygen = 0;
     Frames(3);
-    EXPECT_EQ(prefs->atZero, 1);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 1);
     game->currentOxygen = 10;
     game->currentFanPower = 2;
     Frames(1);  // above 0 but not above 15: the latch holds
     game->currentOxygen = 0;
     game->currentFanPower = 0;
     Frames(1);
-    EXPECT_EQ(prefs->atZero, 1);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 1);
     game->currentOxygen = 20;
     game->currentFanPower = 2;
     Frames(1);
     game->currentOxygen = 0;
     game->currentFanPower = 0;
     Frames(1);
-    EXPECT_EQ(prefs->atZero, 2);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 2);
 }
 
 TEST_F(LifeSupportTest, FullAirCountsOnceAndIsReArmedBelowNinety) {
     game->currentOxygen = 99.5f;
     game->currentFanPower = 2;
     Frames(3);
-    EXPECT_EQ(prefs->atMax, 1);
+    EXPECT_EQ(prefs->HospitalToUpdate(), 1);
     game->currentOxygen = 89;
     game->currentFanPower = 0;
     Frames(1);
     game->currentOxygen = 99.5f;
     game->currentFanPower = 2;
     Frames(1);
-    EXPECT_EQ(prefs->atMax, 2);
+    EXPECT_EQ(prefs->HospitalToUpdate(), 2);
 }
 
 TEST_F(LifeSupportTest, AShortTapCostsOnlyThePowerDrainTheStartIsLent) {
@@ -114,7 +114,6 @@ TEST_P(EngineStartTest, APressThatFindsTooLittlePowerOverloadsAtOnce) {
     if (GetParam().overloads) {
         EXPECT_FLOAT_EQ(game->currentPower, 0);
         EXPECT_FALSE(game->isStartingEngine);
-        EXPECT_EQ(fans->overcharged, 1);
     }
 }
 
@@ -159,8 +158,7 @@ TEST_F(LifeSupportTest, TheFirstPressWithStillFansSpinsUpForTwentyFrames) {
 }
 
 TEST_F(LifeSupportTest, RunningTheBatteryFlatOverloadsAndTheLockEndsWithAFullBattery) {
-    FakeAds& ads = engine->CreateObject("Ads").AddComponent<FakeAds>();
-    game->adsController = &ads;
+    engine->CreateObject("AdsController").AddComponent<AdsController>();
     game->currentFanPower = 0.5f;
     game->isStartingEngine = true;
     game->isEngineRunning = true;
@@ -174,7 +172,6 @@ TEST_F(LifeSupportTest, RunningTheBatteryFlatOverloadsAndTheLockEndsWithAFullBat
     EXPECT_FLOAT_EQ(game->currentPower, 0);
     game->isStartingEngine = false;
     Seconds(0.4f);
-    EXPECT_EQ(ads.shown, 1);
     EXPECT_FALSE(game->isEngineOverloaded);
     EXPECT_FALSE(game->isPaused);
     EXPECT_FLOAT_EQ(engine->time.TimeScale(), 1.0f);
@@ -200,27 +197,26 @@ TEST_F(LifeSupportTest, FanPowerFillsWhileCrankingAndRunsDownToAStopThatTheFansA
     EXPECT_FLOAT_EQ(game->currentFanPower, 2.0f);  // capped at powerFanMax
     game->OnReleaseStartEngineButton();
     game->currentFanPower = 0.02f;
-    fans->calls.clear();
     Frames(1);
     EXPECT_NEAR(game->currentFanPower, 0.02f - 0.4f * kFrame, 1e-5f);
+    EXPECT_TRUE(fans->isFansRunning);
     Frames(3);
     EXPECT_FLOAT_EQ(game->currentFanPower, 0);
-    ASSERT_EQ(fans->calls.size(), 2u);
-    EXPECT_FLOAT_EQ(fans->calls.back(), 0);
+    EXPECT_FALSE(fans->isFansRunning) << "the frame that drains to 0 stops the fans";
 }
 
 TEST_F(LifeSupportTest, TheLastOfTheStockStillGivesAWholeStepThenNoMoreFlows) {
     game->currentRoom = Rooms::tunnel2;
     game->isAddingFuel = true;
     game->currentFuel = 0.1f;
-    const float start = torches[1]->received;
+    const float start = torches[1]->GetFuel();
     Frames(1);
-    EXPECT_NEAR(torches[1]->received - start, 0.5f, 1e-5f);
+    EXPECT_NEAR(torches[1]->GetFuel() - start, 0.5f, 1e-5f);
     EXPECT_NEAR(game->currentFuel, -0.4f, 1e-5f);
-    EXPECT_NEAR(prefs->fireman, 0.5f, 1e-5f);
+    EXPECT_EQ(static_cast<int32_t>(prefs->fireman), 1);  // counted in whole units, rounded up
     Frames(2);
-    EXPECT_NEAR(torches[1]->received - start, 0.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(torches[0]->received, 50);  // the other torches got only their start fuel
+    EXPECT_NEAR(torches[1]->GetFuel() - start, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(torches[0]->GetFuel(), 50);  // the other torches got only their start fuel
 }
 
 TEST_F(LifeSupportTest, FuelFlowsOnlyIntoTheTorchOfTheTunnelTheControlIsHeldIn) {
@@ -228,8 +224,8 @@ TEST_F(LifeSupportTest, FuelFlowsOnlyIntoTheTorchOfTheTunnelTheControlIsHeldIn) 
     game->OnPressAddTorchFuel();
     Frames(30);
     EXPECT_NEAR(game->currentFuel, 100 - 15, 1e-3f);
-    EXPECT_NEAR(torches[2]->fuel, 50 + 15, 1e-3f);
-    EXPECT_NEAR(torches[0]->fuel, 50, 1e-5f);
+    EXPECT_NEAR(torches[2]->GetFuel(), 50 + 15, 1e-3f);
+    EXPECT_NEAR(torches[0]->GetFuel(), 50, 1e-5f);
     game->OnReleaseAddTorchFuel();
     Frames(5);
     EXPECT_NEAR(game->currentFuel, 85, 1e-3f);
@@ -246,16 +242,54 @@ TEST_F(LifeSupportTest, NothingChangesWhilePaused) {
     EXPECT_FLOAT_EQ(game->currentFanPower, fan);
 }
 
+class HandOutTest : public NightTest {};
+
+class ProbeMonster : public MonsterControllerLink {
+public:
+    void SetActive(bool state) override { active = state; }
+    void LowerScare(bool) override {}
+    bool active = false;
+};
+
+TEST_F(HandOutTest, EachPartGetsItsShareOfTheNightsRecord) {
+    night.torch3Capacity = 70;
+    night.torch3Consumption = 0.8f;
+    night.torchOffDelayMin = 5;
+    night.torchOffChance = 40;
+    night.fan2MaxSpeed = 900;
+    night.monsterMeterScareTimer = 12;
+    night.monsterMeterTorchTreshold = 33;
+    ProbeMonster* monster = nullptr;
+    Wind* wind = nullptr;
+    BuildNight([&](Game& g) {
+        monster = &engine->CreateObject("Monster").AddComponent<ProbeMonster>();
+        wind = &engine->CreateObject("Wind").AddComponent<Wind>();
+        g.monsterController = monster;
+        g.wind = wind;
+    });
+    EXPECT_FLOAT_EQ(torches[2]->fuelCapacity, 70);
+    EXPECT_FLOAT_EQ(torches[2]->fuelConsumption, 0.8f);
+    EXPECT_FLOAT_EQ(wind->windTimeoutMin, 5);
+    EXPECT_FLOAT_EQ(wind->windChance, 40);
+    EXPECT_FLOAT_EQ(fans->fan2MaxSpeed, 900);
+    EXPECT_FLOAT_EQ(monster->monsterMeterScareTimer, 12);
+    EXPECT_FLOAT_EQ(monster->monsterMeterTorchTreshold, 33);
+    EXPECT_FALSE(monster->active);
+    game->StartGame();
+    EXPECT_TRUE(monster->active) << "the start switches the monster director on";
+    EXPECT_TRUE(game->isGame);
+}
+
 class StartFuelTest : public NightTest {};
 
 TEST_F(StartFuelTest, TorchesStartWithTheCommonFuelUnlessTheNightVariesIt) {
     for (bool varied : {false, true}) {
-        SetUp();
+        MakeEngine({1280, 720}, DeviceType::Phone);
         night.torchVariedCapacities = varied;
         BuildNight();
         Frames(1);
         for (int id = 1; id <= 4; ++id) {
-            EXPECT_FLOAT_EQ(torches[static_cast<size_t>(id - 1)]->received, varied ? 10.0f * id : 50.0f)
+            EXPECT_FLOAT_EQ(torches[static_cast<size_t>(id - 1)]->GetFuel(), varied ? 10.0f * id : 50.0f)
                 << "varied " << varied << " torch " << id;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a night controller wired to small stand-ins for the torches, the fans,
-// the progress object and the reward gate: only what a behaviour needs.
+// A headless engine with a night controller wired to four torches, the fans and the progress
+// object (no store: it reads as a first start): only what a behaviour needs.
 
 #include <memory>
 #include <string>
@@ -10,61 +10,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Light.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
+#include "game/threats/LightFlicker.h"
 
 namespace gk::test {
-
-class FakeTorch : public TorchLink {
-public:
-    explicit FakeTorch(int id) : id(id) {}
-    void AddFuel(float value) override {
-        fuel += value;
-        received += value;
-    }
-    [[nodiscard]] float GetFuel() const override { return fuel; }
-    [[nodiscard]] bool IsWinded() const override { return winded; }
-    [[nodiscard]] int MyID() const override { return id; }
-    [[nodiscard]] bool IsLit() const override { return lit; }
-    void TurnOn() override { lit = true; }
-    void TurnOff(bool) override { lit = false; }
-    void SetActive(bool state) override { barShown = state; }
-    [[nodiscard]] Transform* UiPivot() const override { return nullptr; }
-
-    int id;
-    bool lit = true;
-    bool winded = false;
-    bool barShown = false;
-    float received = 0.0f;
-};
-
-class FakeFans : public FanMachineLink {
-public:
-    void UpdateFans(float speed) override { calls.push_back(speed); }
-    void Overcharged() override { ++overcharged; }
-    std::vector<float> calls;
-    int overcharged = 0;
-};
-
-class FakePrefs : public PlayerPreferencesLink {
-public:
-    void IncreaseOxygenAtZero() override { ++atZero; }
-    void IncreaseOxygenAtMax() override { ++atMax; }
-    void IncreaseFireman(float amount) override { fireman += amount; }
-    int atZero = 0, atMax = 0;
-    float fireman = 0.0f;
-};
-
-// Grants the reward at once: the ended hook, then the watched hook, within the call.
-class FakeAds : public AdsControllerLink {
-public:
-    void ShowRewardedAd(bool, std::function<void()>) override {
-        ++shown;
-        if (OnVideoEnded) OnVideoEnded();
-        if (OnVideoWatched) OnVideoWatched();
-    }
-    int shown = 0;
-};
 
 // The first night's values the tests reason with: round numbers, a fixed start drain.
 inline NightSettings TestNight() {
@@ -106,37 +57,58 @@ protected:
 
     std::unique_ptr<Engine> engine;
     HeadlessPlatform* platform = nullptr;
-    FakePrefs* prefs = nullptr;
-    FakeFans* fans = nullptr;
-    std::array<FakeTorch*, 4> torches{};
+    PlayerPreferences* prefs = nullptr;
+    FanMachine* fans = nullptr;
+    std::array<Torch*, 4> torches{};
     Game* game = nullptr;
     NightSettings night = TestNight();
 
     void SetUp() override { MakeEngine({1280, 720}, DeviceType::Phone); }
+    void TearDown() override {
+        engine.reset();
+        Forget();
+    }
+    static void Forget() {
+        PlayerPreferences::Forget();
+        Game::Forget();
+        AdsController::Forget();
+        SingletonSearch::SetEngine(nullptr);
+    }
 
     void MakeEngine(glm::ivec2 screen, DeviceType device) {
+        engine.reset();
+        Forget();
         HeadlessOptions options;
         options.screenSize = screen;
         options.device = device;
         auto owned = std::make_unique<HeadlessPlatform>(options);
         platform = owned.get();
         engine = std::make_unique<Engine>(std::move(owned));
+        SingletonSearch::SetEngine(engine.get());
     }
+
+    // Whether a torch's light burns.
+    [[nodiscard]] static bool Lit(const Torch& torch) { return torch.myLight && torch.myLight->isEnabled; }
 
     // Builds the night controller; configure runs before its creation step.
     template <class Configure>
     Game& BuildNight(Configure&& configure) {
-        engine->BeginBuild();
-        prefs = &engine->CreateObject("PlayerPreferences").AddComponent<FakePrefs>();
-        prefs->GetGameObject().tag = "PlayerPreferences";
+        SceneObject& holder = engine->CreateObject("PlayerPreferences");
+        holder.tag = PlayerPreferences::kTag;
+        prefs = &holder.AddComponent<PlayerPreferences>();
         for (auto& record : prefs->NightsSettings) record = night;
+        engine->BeginBuild();
         SceneObject& controller = engine->CreateObject("Game");
-        fans = &controller.AddComponent<FakeFans>();
         game = &controller.AddComponent<Game>();
-        game->playerPrefs = prefs;
+        fans = &engine->CreateObject("Fans").AddComponent<FanMachine>();
         game->fanMachine = fans;
         for (int id = 1; id <= 4; ++id) {
-            torches[static_cast<size_t>(id - 1)] = &engine->CreateObject("Torch" + std::to_string(id)).AddComponent<FakeTorch>(id);
+            SceneObject& object = engine->CreateObject("Torch" + std::to_string(id));
+            Torch& torch = object.AddComponent<Torch>();
+            SceneObject& light = engine->CreateObject("TorchLight", &object.GetTransform());
+            light.AddComponent<Light>();
+            torch.myLight = &light.AddComponent<LightFlicker>();
+            torches[static_cast<size_t>(id - 1)] = &torch;
         }
         game->torch1 = torches[0];
         game->torch2 = torches[1];

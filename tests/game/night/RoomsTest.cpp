@@ -18,8 +18,10 @@ protected:
     SceneObject* ventButton = nullptr;
     SceneObject* startButton = nullptr;
 
+    [[nodiscard]] virtual DeviceType Device() const { return DeviceType::Phone; }
+
     void SetUp() override {
-        NightTest::SetUp();
+        MakeEngine({1280, 720}, Device());
         physics = std::make_unique<PhysicsWorld>(*engine);
         BuildNight([this](Game& g) {
             SceneObject& eye = engine->CreateObject("Main Camera");
@@ -97,12 +99,12 @@ TEST_P(EntranceTest, TappingAnEntranceOpensItsTunnelAndDarkensTheOtherTorches) {
     EXPECT_EQ(game->currentRoom, c.room);
     EXPECT_TRUE(game->isOnTransition);
     Seconds(0.2f);
-    for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);  // not yet: 0.25 s after the tap
+    for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));  // not yet: 0.25 s after the tap
     Seconds(0.4f);
     EXPECT_FALSE(game->isOnTransition);
-    for (FakeTorch* torch : torches) {
-        EXPECT_EQ(torch->lit, torch->id == static_cast<int>(c.room)) << torch->id;
-        EXPECT_EQ(torch->barShown, torch->id == static_cast<int>(c.room)) << torch->id;
+    for (Torch* torch : torches) {
+        EXPECT_EQ(Lit(*torch), torch->MyID() == static_cast<int>(c.room)) << torch->MyID();
+        EXPECT_EQ(torch->isActive, torch->MyID() == static_cast<int>(c.room)) << torch->MyID();
     }
     EXPECT_FALSE(entrances->ActiveSelf());
     EXPECT_FALSE(hub->GetGameObject().ActiveSelf());
@@ -123,9 +125,9 @@ TEST_F(RoomsTest, ASecondRoomButtonInTheSameFrameIsIgnored) {
 TEST_F(RoomsTest, GoingToTheVentPutsEveryTorchOutAfterAFifthOfASecond) {
     game->OnClickButtonVentRoom();
     Seconds(0.1f);
-    for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);
+    for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));
     Seconds(0.2f);
-    for (FakeTorch* torch : torches) EXPECT_FALSE(torch->lit);
+    for (Torch* torch : torches) EXPECT_FALSE(Lit(*torch));
     Seconds(0.3f);
     EXPECT_TRUE(ventButton->ActiveSelf());
 }
@@ -139,7 +141,7 @@ TEST_F(RoomsTest, TheBackKeyReturnsToTheHubFromAnyRoomAndPausesInTheHub) {
         Frames(1);
         EXPECT_EQ(game->currentRoom, Rooms::tunnels) << RoomName(room);
         Seconds(0.7f);
-        for (FakeTorch* torch : torches) EXPECT_TRUE(torch->lit);
+        for (Torch* torch : torches) EXPECT_TRUE(Lit(*torch));
     }
     Back();
     Frames(1);
@@ -254,12 +256,31 @@ TEST_F(RoomsTest, ACrossFadeWithoutDurationCompletesWithinTheCall) {
     EXPECT_FLOAT_EQ(group.alpha, 0.0f);
 }
 
-class DesktopRoomsTest : public NightTest {};
+class MouseRoomsTest : public RoomsTest {
+protected:
+    [[nodiscard]] DeviceType Device() const override { return DeviceType::Desktop; }
+    void Click(glm::vec2 at) {
+        engine->input.Enqueue({InputEventType::MouseDown, at, 0});
+        engine->input.Enqueue({InputEventType::MouseUp, at, 0});
+    }
+};
 
-TEST_F(DesktopRoomsTest, ADesktopReadsTheMouse) {
-    MakeEngine({1280, 720}, DeviceType::Desktop);
-    BuildNight();
+TEST_F(MouseRoomsTest, ADesktopOpensTunnelsAndCranksWithTheMouse) {
     EXPECT_TRUE(game->isMouse);
+    Click(ScreenOf("4"));
+    Frames(1);
+    EXPECT_EQ(game->currentRoom, Rooms::tunnel4);
+    Seconds(0.7f);
+    game->OnClickButtonTunnelsRoom();
+    Seconds(0.7f);
+    game->OnClickButtonVentRoom();
+    Seconds(0.7f);
+    engine->input.Enqueue({InputEventType::MouseDown, ScreenOf("StartButton"), 0});
+    Frames(3);
+    EXPECT_TRUE(game->isEngineRunning);
+    engine->input.Enqueue({InputEventType::MouseUp, ScreenOf("StartButton"), 0});
+    Frames(2);
+    EXPECT_FALSE(game->isStartingEngine);
 }
 
 }  // namespace

@@ -6,34 +6,28 @@
 namespace gk::test {
 namespace {
 
-class FakeShake : public SmoothShakeLink {
-public:
-    void InstantActive() override { ++jolts; }
-    int jolts = 0;
-};
-
 class WarningsTest : public NightTest {
 protected:
-    RenderSettings fog;
+    SceneRenderSettings* look = nullptr;
     UiImage* yellow = nullptr;
     UiImage* red = nullptr;
-    FakeShake* redShake = nullptr;
+    SmoothShake* redShake = nullptr;
     std::vector<SceneObject*> markers, powerSegments;
 
     void SetUp() override {
         NightTest::SetUp();
         BuildNight([this](Game& g) {
-            g.renderSettings = &fog;
-            auto warning = [this](const std::string& name, FakeShake*& shake) -> UiImage& {
+            look = &engine->CreateObject("Look").AddComponent<SceneRenderSettings>();
+            auto warning = [this](const std::string& name, SmoothShake*& shake) -> UiImage& {
                 SceneObject& object = engine->CreateObject(name);
                 UiImage& image = object.AddComponent<UiImage>();
                 image.SetEnabled(false);
-                object.AddComponent<ScalePulseLink>().SetEnabled(false);
-                shake = &object.AddComponent<FakeShake>();
+                object.AddComponent<ScalePulseUIObject>().SetEnabled(false);
+                shake = &object.AddComponent<SmoothShake>();
                 shake->SetEnabled(false);
                 return image;
             };
-            FakeShake* unused = nullptr;
+            SmoothShake* unused = nullptr;
             yellow = &warning("OxygenYellow", unused);
             red = &warning("OxygenRed", redShake);
             g.ventYellowWarning = {yellow};
@@ -68,11 +62,11 @@ TEST_P(FogTest, TheFogEndApproachesTheRoomsDistanceByAFixedFractionEachFrame) {
     game->currentRoom = c.room;
     game->customFogTarget = c.custom;
     game->customFogTargetSpeed = c.customSpeed;
-    fog.fogEndDistance = 50;
+    look->settings.fogEndDistance = 50;
     Frames(1);
-    EXPECT_NEAR(fog.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
+    EXPECT_NEAR(look->settings.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
     Frames(2000);
-    EXPECT_FLOAT_EQ(fog.fogEndDistance, c.target) << "snaps onto the target";
+    EXPECT_FLOAT_EQ(look->settings.fogEndDistance, c.target) << "snaps onto the target";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FogTest,
@@ -113,16 +107,19 @@ TEST_F(WarningsTest, AWarningIgnoredForMoreThanSevenAndAHalfSecondsJoltsAtTheNex
     game->currentOxygen = 20;
     game->oxygenBaseUsage = 0;
     Seconds(7);
+    redShake->insta = false;
     game->CheckStressWarning();
-    EXPECT_EQ(redShake->jolts, 0);
+    EXPECT_FALSE(redShake->insta);
     Seconds(1);
+    redShake->insta = false;
     game->CheckStressWarning();
-    EXPECT_EQ(redShake->jolts, 1);
+    EXPECT_TRUE(redShake->insta);
 }
 
 TEST_F(WarningsTest, ATorchMarkerShowsForAnOutTorchOnlyOutsideItsTunnel) {
     torches[1]->fuel = 0;
-    torches[3]->winded = true;
+    torches[1]->targetFuel = 0;
+    torches[3]->isWinded = true;
     game->currentRoom = Rooms::tunnel2;
     Frames(1);
     EXPECT_FALSE(markers[0]->ActiveSelf());
@@ -165,6 +162,45 @@ TEST_F(WarningsTest, FuelSegmentsFadeOutAsTheStockFalls) {
     for (UiImage* segment : segments) EXPECT_FLOAT_EQ(segment->color.a, 0.0f);
 }
 
+TEST_F(WarningsTest, TheDigReminderShowsAfterFifteenSecondsUnlessThePlayerWentToTheDigFace) {
+    UiImage& reminder = engine->CreateObject("DigReminder").AddComponent<UiImage>();
+    reminder.SetEnabled(false);
+    game->digYellowWarning = {&reminder};
+    game->oxygenBaseUsage = 0;
+    Seconds(14.5f);
+    EXPECT_FALSE(reminder.IsEnabled());
+    Seconds(1);
+    EXPECT_TRUE(reminder.IsEnabled());
+    EXPECT_FALSE(game->shouldShowDigHint);
+    game->OnClickButtonDigRoom();
+    EXPECT_FALSE(reminder.IsEnabled()) << "going to the dig face hides it";
+}
+
+TEST_F(WarningsTest, TheScareHintStaysThroughTheFirstPressAndFadesOnTheSecond) {
+    SceneObject& control = engine->CreateObject("ButtonScare");
+    CanvasGroup& group = control.AddComponent<CanvasGroup>();
+    UiImage& picture = control.AddComponent<UiImage>();
+    SceneObject& hintObject = engine->CreateObject("ScareHint", &control.GetTransform());
+    Text& hint = hintObject.AddComponent<Text>();
+    hint.text = "Scare them off";
+    game->buttonScare = &control;
+    game->buttonScareImages = {&picture};
+    game->buttonScareText = &hint;
+    game->currentRoom = Rooms::tunnel1;
+    game->OnClickButtonScare();
+    EXPECT_TRUE(game->isOnTransition) << "the gesture blocks input for a second";
+    Seconds(1.2f);
+    EXPECT_FALSE(game->isOnTransition);
+    EXPECT_TRUE(picture.IsEnabled());
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+    game->OnClickButtonScare();
+    Seconds(0.5f);
+    EXPECT_FALSE(picture.IsEnabled());
+    EXPECT_EQ(hint.text, "");
+    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_EQ(game->tapScareHintShowState, 2);
+}
+
 class SceneryTest : public NightTest {};
 
 TEST_F(SceneryTest, OneTemplateIsAlwaysUsedAndTwoAlternate) {
@@ -174,16 +210,16 @@ TEST_F(SceneryTest, OneTemplateIsAlwaysUsedAndTwoAlternate) {
         return e.CreateObject("Scenery");
     };
     BuildNight([&](Game& g) {
-        prefs->LastSceneryIndex = 0;
+        prefs->SetLastSceneryIndex(0);
         g.sceneryTemplates = {scenery};
     });
     EXPECT_EQ(made, 1);
     EXPECT_EQ(game->roomIndex, 0);
-    EXPECT_EQ(prefs->LastSceneryIndex, 0);
+    EXPECT_EQ(prefs->LastSceneryIndex(), 0);
     for (int night = 0; night < 5; ++night) {
-        SetUp();
+        MakeEngine({1280, 720}, DeviceType::Phone);
         BuildNight([&](Game& g) {
-            prefs->LastSceneryIndex = night % 2;
+            prefs->SetLastSceneryIndex(night % 2);
             g.sceneryTemplates = {scenery, scenery};
         });
         EXPECT_EQ(game->roomIndex, 1 - night % 2);
@@ -194,7 +230,7 @@ TEST_F(SceneryTest, TheCaptionsShowTheNightCountedFromOne) {
     LocalizedText* caption = nullptr;
     night = TestNight();
     BuildNight([&](Game& g) {
-        prefs->CurrentNight = 0;
+        prefs->SetCurrentNight(0);
         SceneObject& label = engine->CreateObject("NightLabel");
         g.nightLabel = &label.AddComponent<Text>();
         caption = &label.AddComponent<LocalizedText>("night");

@@ -1,0 +1,66 @@
+#include "app/NightState.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/night/Game.h"
+
+namespace gk {
+
+void WriteNightFields(JsonWriter& json) {
+    const Game* game = Game::Instance();
+    if (!game) return;
+    json.Value("room", RoomName(game->currentRoom));
+    json.Value("extraRoom", RoomName(game->extraRoom));
+    json.Value("isGame", game->isGame);
+    json.Value("isPaused", game->isPaused);
+    json.Value("isEnd", game->isEnd);
+    json.Value("isWin", game->isWin);
+    json.Value("oxygen", game->currentOxygen);
+    json.Value("power", game->currentPower);
+    json.Value("fanPower", game->currentFanPower);
+    json.Value("isEngineOverloaded", game->isEngineOverloaded);
+    json.Value("fuelStock", game->currentFuel);
+    json.BeginArray("torches");
+    for (int id = 1; id <= 4; ++id) {
+        json.BeginObject();
+        if (const Torch* torch = game->TorchOf(id)) {
+            json.Value("fuel", torch->GetFuel());
+            json.Value("capacity", torch->fuelCapacity);
+            // Burning: fuel left and not blown out (a torch in a room out of sight still burns).
+            json.Value("lit", torch->GetFuel() > 0.0f && !torch->IsWinded());
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Value("night", game->playerPrefs ? game->playerPrefs->CurrentNight() + 1 : 0);
+    json.Value("scenery", game->roomIndex);
+}
+
+std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
+    const SceneObject* found = nullptr;
+    for (const auto& object : engine.scene.Objects()) {
+        if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
+        if (object->layer == SceneObject::kTappableLayer) {
+            found = object.get();
+            break;
+        }
+        if (!found) found = object.get();
+    }
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (!found) return "no active object named " + quoted;
+    const Camera* camera = Camera::Main(engine);
+    if (!camera) return "no main camera to see " + quoted + " through";
+    const Transform& transform = found->GetTransform();
+    glm::vec3 centre = transform.Position();
+    if (const Collider* collider = found->GetComponent<Collider>()) centre = transform.TransformPoint(collider->center);
+    const glm::vec3 screen = camera->WorldToScreenPoint(centre);
+    const glm::ivec2 size = camera->PixelSize();
+    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x > static_cast<float>(size.x) ||
+        screen.y > static_cast<float>(size.y)) {
+        return "object " + quoted + " is off screen";
+    }
+    return glm::vec2(screen.x, screen.y);
+}
+
+}  // namespace gk

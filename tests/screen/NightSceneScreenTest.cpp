@@ -1,0 +1,142 @@
+// The night scene on a real screen, room by room: where a room's light burns the rock around it
+// is warm and bright, and with that light out the same rock sinks into the blue-black.
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Png.h"
+#include "game/content/NightScene.h"
+#include "tests/screen/ScreenFixture.h"
+
+namespace gk::test {
+namespace {
+
+Rgb MeanAround(const Image& image, glm::vec2 screen, int radius) {
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Rgb c = ScreenTest::At(image, screen + glm::vec2(dx, dy));
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++n;
+        }
+    }
+    return {r / n, g / n, b / n};
+}
+
+class NightSceneScreenTest : public ScreenTest {
+protected:
+    void Build() {
+        platform->SetWindowSize({640, 360});
+        refs = content::BuildNightScene(*engine, tuning);
+        refs.intro->SetActive(false);  // the intro's hands are lowered once the night runs
+    }
+    void View(const Transform& view) {
+        refs.mainCamera->SetPosition(view.Position());
+        refs.mainCamera->SetRotation(view.Rotation());
+    }
+    Image Shot(const std::string& name) {
+        Frame();
+        const Image frame = Frame();
+        if (const char* keep = std::getenv("GLOAMKEEP_KEEP_NIGHT")) {
+            WritePng(std::string(keep) + "/" + name + ".png", frame);
+        }
+        return frame;
+    }
+    glm::vec2 ScreenOf(glm::vec3 world) const { return glm::vec2(refs.camera->WorldToScreenPoint(world)); }
+    // The light's colour and brightness on the rock around a point, with the light on and off.
+    // Far away, through the fog, the contrast is smaller than close by.
+    void ExpectLitOnlyByItsLight(Light& light, glm::vec3 wall, const std::string& name, int contrast = 45) {
+        const glm::vec2 at = ScreenOf(wall);
+        ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f) << name << ": the lit wall is behind the camera";
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360) << name << ": off screen at " << at.x << "," << at.y;
+        const Rgb lit = MeanAround(Shot(name + "-lit"), at, 5);
+        light.SetEnabled(false);
+        const Rgb dark = MeanAround(Shot(name + "-dark"), at, 5);
+        light.SetEnabled(true);
+        EXPECT_GT(lit.r, lit.b + contrast / 4) << name << ": the light is warm: " << lit.r << "," << lit.g << "," << lit.b;
+        EXPECT_GT(Brightness(lit), Brightness(dark) + contrast)
+            << name << ": lit " << Brightness(lit) << " against dark " << Brightness(dark);
+        EXPECT_LT(Brightness(dark), 60) << name << ": without its light the rock is near black";
+    }
+
+    content::NightSceneTuning tuning;
+    content::NightSceneRefs refs;
+};
+
+TEST_F(NightSceneScreenTest, EachTunnelIsLitByItsTorchAndDarkWithoutIt) {
+    Build();
+    for (int i = 0; i < 4; ++i) {
+        View(*refs.viewTunnel[i]);
+        Light& light = *refs.torches[i].light;
+        // The wall of the tunnel a little in front of the torch, on its side.
+        const float side = tuning.torchSide[i];
+        const glm::vec3 wall = refs.tunnels[i]->GetTransform().TransformPoint(
+            {-side * 1.15f, 1.2f, tuning.torchDepth - 0.7f});
+        ExpectLitOnlyByItsLight(light, wall, "tunnel" + std::to_string(i + 1));
+    }
+}
+
+// Pixels in a square around a screen point that the second frame shows warmer and brighter
+// than the first.
+int WarmerPixels(const Image& dark, const Image& lit, glm::vec2 centre, int half, int step) {
+    int count = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) {
+            const glm::vec2 at = centre + glm::vec2(dx, dy);
+            const Rgb a = ScreenTest::At(dark, at), b = ScreenTest::At(lit, at);
+            if (ScreenTest::Brightness(b) - ScreenTest::Brightness(a) > step && b.r - a.r > b.b - a.b) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
+    Build();
+    View(*refs.viewTunnels);
+    std::array<glm::vec2, 4> mouths;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 mouth = refs.tunnels[i]->GetTransform().TransformPoint({0, 1.2f, 1.0f});
+        ASSERT_GT(refs.camera->WorldToScreenPoint(mouth).z, 0.0f);
+        mouths[i] = glm::vec2(refs.camera->WorldToScreenPoint(mouth));
+    }
+    const Image allLit = Shot("hub");
+    for (int i = 0; i < 4; ++i) {
+        // The bore down the tunnel glows with its torch and goes dark without it; the other
+        // tunnels do not change.
+        refs.torches[i].light->SetEnabled(false);
+        const Image out = Shot("hub-torch" + std::to_string(i + 1) + "-out");
+        refs.torches[i].light->SetEnabled(true);
+        for (int j = 0; j < 4; ++j) {
+            const int warmer = WarmerPixels(out, allLit, mouths[j], 30, 20);
+            if (j == i) {
+                EXPECT_GT(warmer, 120) << "torch " << i + 1 << " lights its tunnel";
+            } else {
+                EXPECT_LT(warmer, 5) << "torch " << i + 1 << " reaches into tunnel " << j + 1;
+            }
+        }
+    }
+}
+
+TEST_F(NightSceneScreenTest, VentRoomIsLitByItsLampAroundTheEngine) {
+    Build();
+    View(*refs.viewVentMachine);
+    Light* lamp = refs.ventRoom->GetTransform().Find("VentLamp")->GetGameObject().GetComponent<Light>();
+    ASSERT_NE(lamp, nullptr);
+    // The floor in front of the engine.
+    const glm::vec3 engine = refs.ventStartButton->Position();
+    ExpectLitOnlyByItsLight(*lamp, {engine.x + 0.9f, 0.05f, engine.z + 1.0f}, "vent");
+}
+
+TEST_F(NightSceneScreenTest, DigFaceIsLitByItsLantern) {
+    Build();
+    View(*refs.digPoints[1]);
+    Light* lantern = refs.digRoom->GetTransform().Find("DigTunnel/DigLantern")->GetGameObject().GetComponent<Light>();
+    ASSERT_NE(lantern, nullptr);
+    ExpectLitOnlyByItsLight(*lantern, refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
+}
+
+}  // namespace
+}  // namespace gk::test
