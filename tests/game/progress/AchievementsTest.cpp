@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ProgressFixture.h"
-#include "game/progress/Functions.h"
+#include "game/shell/Functions.h"
 
 namespace gk {
 namespace {
