@@ -20,6 +20,11 @@ protected:
 
     [[nodiscard]] virtual DeviceType Device() const { return DeviceType::Phone; }
 
+    void TearDown() override {
+        physics.reset();  // the world goes before its engine
+        NightTest::TearDown();
+    }
+
     void SetUp() override {
         MakeEngine({1280, 720}, Device());
         physics = std::make_unique<PhysicsWorld>(*engine);
