@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "game/content/Scenes.h"
-#include "game/progress/Functions.h"
+#include "game/shell/Functions.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/shell/Notifications.h"
 

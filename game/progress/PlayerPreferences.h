@@ -30,6 +30,9 @@
 // Statistics and achievements (PlayerPreferencesAchievements.cpp): the night reports events;
 // counting always happens, reports to the games service only while isAutenthicated, and what is
 // earned while signed out waits in the ...ToUpdate counters, which are part of the record.
+// Every pending counter, the two death counters included, is cleared once its batch is sent (the
+// service adds steps, so a running total sent again would count old deaths again), and a batch
+// whose reports fail gives its amount back to the counter once, however many of them fail.
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "game/progress/Functions.h"
+#include "game/shell/Functions.h"
 #include "game/progress/PlayerPreferences.h"
 
 namespace gk {

@@ -136,16 +136,14 @@ TEST_F(ProgressRunTest, RefusedSignInLeavesTheGameSignedOut) {
 }
 
 TEST_F(ProgressRunTest, SecondCopyOnTheSameDataFolderSaysSoAndExitsWithOne) {
-    const fs::path script = folder / "long.txt";
-    std::ofstream(script) << "wait 2\n";
-    // The first copy holds the store while it plays; the second starts meanwhile.
-    const std::string binary = std::getenv("GLOAMKEEP_BINARY");
-    const std::string first = binary + " --headless --frame-time 0.0001 --data-dir " + dataDir.string() +
-                              " --script " + script.string() + " >/dev/null 2>&1 &";
+    // The first copy plays on until it is told to stop; the second starts meanwhile.
     std::ofstream(folder / "wait.txt") << "frames 1\n";
-    Shell(first + " sleep 0.3; " + binary + " --headless --data-dir " + dataDir.string() + " --script " +
-          (folder / "wait.txt").string() + " 2>" + (folder / "second.txt").string() + "; echo $? > " +
-          (folder / "status.txt").string() + "; wait");
+    const std::string binary = std::getenv("GLOAMKEEP_BINARY");
+    const std::string game = binary + " --headless --data-dir " + dataDir.string() + " --script " +
+                             (folder / "wait.txt").string();
+    Shell(game + " --keep-running >/dev/null 2>&1 & first=$!; sleep 1.5; " + game + " 2>" +
+          (folder / "second.txt").string() + "; echo $? > " + (folder / "status.txt").string() +
+          "; kill $first; wait $first");
     std::ifstream statusFile(folder / "status.txt");
     int status = -1;
     statusFile >> status;

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "ProgressFixture.h"
-#include "game/progress/Functions.h"
+#include "game/shell/Functions.h"
 
 namespace gk {
 namespace {
@@ -90,20 +92,22 @@ TEST_F(AchievementsTest, EachDeathIsReportedAsOneStep) {
 TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
     struct Case {
         const char* what;
-        void (PlayerPreferences::*event)();
+        std::function<void(PlayerPreferences&)> event;
         SecuredInt PlayerPreferences::*pending;
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {"oxygen at zero", &PlayerPreferences::IncreaseOxygenAtZero, &PlayerPreferences::greenPeaceToUpdate, 1},
-        {"oxygen at max", &PlayerPreferences::IncreaseOxygenAtMax, &PlayerPreferences::hospitalToUpdate, 1},
+        {"oxygen at zero", [](PlayerPreferences& p) { p.IncreaseOxygenAtZero(); },
+         &PlayerPreferences::greenPeaceToUpdate, 1},
+        {"oxygen at max", [](PlayerPreferences& p) { p.IncreaseOxygenAtMax(); }, &PlayerPreferences::hospitalToUpdate,
+         1},
     };
     for (const Case& c : cases) {
         service.requests.clear();
-        ((*prefs).*c.event)();
+        c.event(*prefs);
         auto firstBatch = service.requests;
         service.requests.clear();
-        ((*prefs).*c.event)();
+        c.event(*prefs);
         EXPECT_EQ((*prefs).*c.pending, 0) << c.what;
         // Every report of the first event fails, the second event's succeed: one event is
         // pending again, not one per failed report.

@@ -1,4 +1,5 @@
-#include "game/progress/Functions.h"
+// The achievement and score reports of Functions and their result callbacks.
+#include "game/shell/Functions.h"
 
 #include <charconv>
 
@@ -40,7 +41,7 @@ const std::array<std::string, kAchievementCount> Functions::achievementsAndroid 
 const std::array<std::string, kAchievementCount> Functions::achievementsIOS = PlatformNames();
 const std::string Functions::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
 
-std::string ProgressText(double progress) {
+std::string Functions::ProgressText(double progress) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, progress);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
