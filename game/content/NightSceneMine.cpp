@@ -125,9 +125,20 @@ void BuildCamera(NightBuilder& b) {
     SceneObject& hands = Hands(b, "Hands", &cam.GetTransform());
     hands.SetActive(false);
     b.refs.hands = &hands;
-    SceneObject& intro = b.Node("Intro", &cam.GetTransform());
-    Hands(b, "IntroHands", &intro.GetTransform());
+    // The intro's own objects: the hands in front of the eyes, the sound of coming to, the pose
+    // the camera is held in.
+    SceneObject& intro = b.Node("Intro", nullptr);
     b.refs.intro = &intro;
+    SceneObject& introHands = Hands(b, "IntroHands", &cam.GetTransform());
+    b.refs.introHands = &introHands.GetTransform();
+    AudioSource& introAudio = intro.AddComponent<AudioSource>();
+    introAudio.clip = Heartbeat(58.0f);
+    introAudio.loop = true;
+    introAudio.volume = 0.0f;
+    b.refs.introAudio = &introAudio;
+    SceneObject& start = b.Node("CameraStartPivot", &intro.GetTransform(), t.introView);
+    start.GetTransform().LookAt(t.introLookAt);
+    b.refs.cameraStartPivot = &start.GetTransform();
 }
 
 void BuildCameraPoints(NightBuilder& b) {

@@ -97,6 +97,9 @@ struct NightSceneTuning {
 
     // Camera views: eye height, and how far back from each room's mouth the view stands.
     float eyeHeight = 1.65f;
+    // Where the intro holds the camera before it glides to the hub: low, as if just come to.
+    glm::vec3 introView{0.4f, 0.55f, 1.4f};
+    glm::vec3 introLookAt{-1.0f, 2.8f, -6.0f};
     glm::vec3 hubView{0.0f, 1.75f, 2.2f};
     glm::vec3 hubLookAt{0.0f, 1.2f, -8.0f};
     float tunnelViewBack = 1.1f;  // tunnel view: this far inside the mouth
@@ -115,8 +118,14 @@ struct NightSceneTuning {
     Color warningYellow{1.0f, 0.8f, 0.2f, 1.0f};
     Color warningRed{0.95f, 0.15f, 0.08f, 1.0f};
 
-    // Wind gusts: the zone's reach and the gust's sound.
+    // Warning icons pulse between their size and this much larger.
+    float warningPulseDuration = 0.6f;
+    float warningPulseScale = 1.25f;
+
+    // Wind gusts: the zone's reach and strength and the gust's sound.
     float windRadius = 8.0f;
+    float windMain = 2.5f;
+    float windTurbulence = 1.5f;
     float windVolume = 0.9f;
 
     // Debris and cave-in pieces.
