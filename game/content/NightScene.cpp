@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/content/NightSceneBuild.h"
-#include "game/content/Sounds.h"
+#include "game/content/NightAssets.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
@@ -81,8 +81,9 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     // The torches and their flickering lights.
     std::array<Torch*, 4> torches{};
     std::array<LightFlicker*, 4> flickers{};
-    const auto ignite = FireIgnite();
-    const auto extinguish = FireExtinguish();
+    const NightAssets& assets = NightAssets::Get(t);
+    const auto ignite = assets.fireIgnite;
+    const auto extinguish = assets.fireExtinguish;
     for (int i = 0; i < 4; ++i) {
         NightTorchParts& parts = refs.torches[i];
         LightFlicker& flicker = parts.light->GetGameObject().AddComponent<LightFlicker>();
@@ -115,15 +116,15 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     FanMachine& fans = refs.fanMachine->AddComponent<FanMachine>();
     fans.fan1 = refs.fan1;
     fans.fan2 = refs.fan2;
-    fans.fanStartClip = FanClick(true);
-    fans.fanStopClip = FanClick(false);
-    fans.fanOverloadClip = OverloadSparks();
-    refs.fanLoopAudio->clip = FanHumLoop();
+    fans.fanStartClip = assets.fanStart;
+    fans.fanStopClip = assets.fanStop;
+    fans.fanOverloadClip = assets.overload;
+    refs.fanLoopAudio->clip = assets.fanHum;
     fans.myLoopAudio = refs.fanLoopAudio;
     fans.myClickAudio = refs.fanClickAudio;
     fans.mySparkParticleSystem = refs.sparks;
     fans.myAudio = refs.engineAudio;
-    refs.engineAudio->clip = EngineCrankLoop();
+    refs.engineAudio->clip = assets.engineCrank;
     refs.engineAudio->loop = true;
     game.fanMachine = &fans;
 
@@ -145,7 +146,7 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
         wind.emmiterPivots.emplace_back(refs.torches[i].emmiterPivot);
     }
     wind.fader = refs.windFader;
-    refs.windAudio->clip = GustHowl();
+    refs.windAudio->clip = assets.gust;
     wind.myAudio = refs.windAudio;
     game.wind = &wind;
 

@@ -138,7 +138,7 @@ struct NightSceneTuning {
     uint32_t woodTextureSeed = 5;
     uint32_t rustTextureSeed = 9;
     uint32_t mudTextureSeed = 3;
-    int textureSize = 128;
+    int textureSize = 96;
 };
 
 }  // namespace gk::content
