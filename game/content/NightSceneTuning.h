@@ -17,7 +17,7 @@ struct NightSceneTuning {
     Color fogColor{0.012f, 0.018f, 0.035f, 1.0f};
     float fogStartDistance = 6.0f;
     float fogEndDistance = 34.0f;
-    Color ambientLight{0.035f, 0.045f, 0.075f, 1.0f};
+    Color ambientLight{0.045f, 0.055f, 0.09f, 1.0f};
     float cameraFieldOfView = 58.0f;
     float cameraNear = 0.05f;
     float cameraFar = 80.0f;
@@ -66,10 +66,10 @@ struct NightSceneTuning {
     float fireMaxDistance = 14.0f;
 
     // A lantern burning low in the hub, so its floor and props are just there.
-    glm::vec3 hubLanternAt{-3.2f, 3.0f, -2.0f};
+    glm::vec3 hubLanternAt{-2.2f, 3.05f, -1.2f};
     Color hubLanternColor{1.0f, 0.6f, 0.3f, 1.0f};
-    float hubLanternIntensity = 0.9f;
-    float hubLanternRange = 6.0f;
+    float hubLanternIntensity = 1.3f;
+    float hubLanternRange = 7.5f;
 
     // Vent room: a side chamber left of the hub, engine against its back wall, two fans above.
     glm::vec3 ventCentre{-20.0f, 0.0f, -3.0f};
@@ -91,7 +91,7 @@ struct NightSceneTuning {
     float digFaceDistance = 5.4f;  // from the dig tunnel's mouth
     int digExplodedPointCount = 4;
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};
-    float digLanternIntensity = 2.0f;
+    float digLanternIntensity = 2.4f;
     float digLanternRange = 6.0f;
     Color escapeColor{0.55f, 0.68f, 0.95f, 1.0f};
 
