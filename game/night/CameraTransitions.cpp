@@ -119,10 +119,8 @@ void CameraTransitions::WalkIntoDig(Transform& camera, float dt) {
         if (distance < 1.5f) currentDigPoint += 1;
     } else if (distance < 0.01f && IsAligned(camera.Rotation(), r)) {
         isInTransition = false;
-        const int night = playerPrefs ? playerPrefs->CurrentNight() : 0;
-        if (game && game->isEnd && game->isWin && night <= 4) {
-            // The end of the night takes the report when it joins.
-        }
+        // At the end of a won night (isEnd and isWin, CurrentNight at most 4) this is where the
+        // escape walk reports its end to the night controller, once the end of the night joins.
     }
 }
 

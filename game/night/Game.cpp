@@ -49,6 +49,7 @@ void Game::Awake() {
     if (ventStartButton) ventStartButtonOrigPos = ventStartButton->Position();
     isMouse = engine.GetPlatform().GetDeviceType() == DeviceType::Desktop;
     playerPrefs = PlayerPreferences::Instance();
+    if (!renderSettings) renderSettings = engine.scene.FindObjectOfType<SceneRenderSettings>();
 
     // A scenery other than last night's when the draws allow it.
     if (!sceneryTemplates.empty()) {
@@ -186,7 +187,20 @@ void Game::InitData() {
             pickAxe->hitSpeed = night.pickAxeHitSpeed;
             pickAxe->afterHitDelay = night.pickAxeAfterHitDelay;
         }
-        // The monster director takes its eleven rates when it joins the night.
+        if (monsterController) {
+            MonsterControllerLink& monster = *monsterController;
+            monster.monsterMeterIncrement = night.monsterMeterIncrement;
+            monster.monsterMeterTunnelsDecrement = night.monsterMeterTunnelsDecrement;
+            monster.monsterMeterTorchMinIncrement = night.monsterMeterTorchMinIncrement;
+            monster.monsterMeterTorchMaxIncrement = night.monsterMeterTorchMaxIncrement;
+            monster.monsterMeterTorchTreshold = night.monsterMeterTorchTreshold;
+            monster.monsterMeterScareOff = night.monsterMeterScareOff;
+            monster.monsterMeterScareOffBonus = night.monsterMeterScareOffBonus;
+            monster.monsterMeterScareOffDelay = night.monsterMeterScareOffDelay;
+            monster.monsterMeterScareTreshold = night.monsterMeterScareTreshold;
+            monster.monsterMeterScareChance = night.monsterMeterScareChance;
+            monster.monsterMeterScareTimer = night.monsterMeterScareTimer;
+        }
     }
     currentFuel = fuelAmount;
     currentPower = powerCapacity;
@@ -827,7 +841,7 @@ void Game::FogCheck() {
         factor = 0.02f;
     }
     if (customFogTargetSpeed > -1.0f) factor = customFogTargetSpeed;
-    float& fogEnd = renderSettings->fogEndDistance;
+    float& fogEnd = renderSettings->settings.fogEndDistance;
     if (fogEnd == target) return;
     fogEnd = LerpUnclamped(fogEnd, target, factor);
     if (std::abs(fogEnd - target) < 0.1f) fogEnd = target;

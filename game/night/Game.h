@@ -20,7 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Localization.h"
@@ -169,9 +169,9 @@ public:
     int roomIndex = 0;
     RoutineHandle cameraShakeRoutine;
 
-    // Not the game's own state: the scene-wide fog the fog step moves (the scene's render
-    // settings; none skips the step).
-    RenderSettings* renderSettings = nullptr;
+    // Not the game's own state: the scene's look, whose linear fog the fog step moves (found in
+    // the scene on creation when not wired; none skips the step).
+    Handle<SceneRenderSettings> renderSettings;
 
     // --- Queries ---------------------------------------------------------------------------------
     [[nodiscard]] bool IsPaused() const override { return isPaused; }

@@ -52,6 +52,17 @@ public:
 // The monster meter and scare director.
 class MonsterControllerLink : public Component {
 public:
+    float monsterMeterIncrement = 0.0f;
+    float monsterMeterTunnelsDecrement = 0.0f;
+    float monsterMeterTorchMinIncrement = 0.0f;
+    float monsterMeterTorchMaxIncrement = 0.0f;
+    float monsterMeterTorchTreshold = 0.0f;
+    float monsterMeterScareOff = 0.0f;
+    float monsterMeterScareOffBonus = 0.0f;
+    float monsterMeterScareOffDelay = 0.0f;
+    float monsterMeterScareTreshold = 0.0f;
+    float monsterMeterScareChance = 0.0f;
+    float monsterMeterScareTimer = 0.0f;
     virtual void SetActive(bool state) = 0;
     virtual void LowerScare(bool bonusActive) = 0;
 };

@@ -46,7 +46,11 @@ const std::array<CounterEntry, 20>& Counters() {
     return counters;
 }
 
-std::string AchievementKey(size_t index) { return "A" + std::to_string(index); }
+std::string AchievementKey(size_t index) {
+    std::string key = std::to_string(index);
+    key.insert(key.begin(), 'A');  // (not "A" + text: GCC 12 warns falsely on that at -O2)
+    return key;
+}
 
 const char* ReasonText(DecodeError::Reason reason) {
     switch (reason) {

@@ -89,6 +89,17 @@ TEST_F(BinaryTest, StateLinesReportFramesAndTimeExactly) {
     EXPECT_THAT(lines[2], HasSubstr("\"scene\":0,"));
 }
 
+TEST_F(BinaryTest, NightFlagStartsInTheNightSceneAndTapObjectSaysWhatItCannotTap) {
+    const fs::path script = WriteScript("frames 2\nstate\ntapobject NoSuchThing\nstate\n");
+    const GameRun run = Game(Headless("--night 3 --seed 7 --script " + script.string()));
+    EXPECT_EQ(run.status, 2);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_THAT(lines[0], HasSubstr("\"scene\":2,"));
+    EXPECT_THAT(lines[0], HasSubstr("\"currentNight\":2,"));
+    EXPECT_THAT(run.err, HasSubstr("script.txt:3: no active object named \"NoSuchThing\""));
+}
+
 TEST_F(BinaryTest, FrameTimeFlagChangesHowFarAFrameGoes) {
     const fs::path script = WriteScript("wait 1\nstate\n");
     const GameRun run = Game(Headless("--frame-time 0.25 --script " + script.string()));

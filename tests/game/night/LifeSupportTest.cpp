@@ -242,6 +242,44 @@ TEST_F(LifeSupportTest, NothingChangesWhilePaused) {
     EXPECT_FLOAT_EQ(game->currentFanPower, fan);
 }
 
+class HandOutTest : public NightTest {};
+
+class ProbeMonster : public MonsterControllerLink {
+public:
+    void SetActive(bool state) override { active = state; }
+    void LowerScare(bool) override {}
+    bool active = false;
+};
+
+TEST_F(HandOutTest, EachPartGetsItsShareOfTheNightsRecord) {
+    night.torch3Capacity = 70;
+    night.torch3Consumption = 0.8f;
+    night.torchOffDelayMin = 5;
+    night.torchOffChance = 40;
+    night.fan2MaxSpeed = 900;
+    night.monsterMeterScareTimer = 12;
+    night.monsterMeterTorchTreshold = 33;
+    ProbeMonster* monster = nullptr;
+    Wind* wind = nullptr;
+    BuildNight([&](Game& g) {
+        monster = &engine->CreateObject("Monster").AddComponent<ProbeMonster>();
+        wind = &engine->CreateObject("Wind").AddComponent<Wind>();
+        g.monsterController = monster;
+        g.wind = wind;
+    });
+    EXPECT_FLOAT_EQ(torches[2]->fuelCapacity, 70);
+    EXPECT_FLOAT_EQ(torches[2]->fuelConsumption, 0.8f);
+    EXPECT_FLOAT_EQ(wind->windTimeoutMin, 5);
+    EXPECT_FLOAT_EQ(wind->windChance, 40);
+    EXPECT_FLOAT_EQ(fans->fan2MaxSpeed, 900);
+    EXPECT_FLOAT_EQ(monster->monsterMeterScareTimer, 12);
+    EXPECT_FLOAT_EQ(monster->monsterMeterTorchTreshold, 33);
+    EXPECT_FALSE(monster->active);
+    game->StartGame();
+    EXPECT_TRUE(monster->active) << "the start switches the monster director on";
+    EXPECT_TRUE(game->isGame);
+}
+
 class StartFuelTest : public NightTest {};
 
 TEST_F(StartFuelTest, TorchesStartWithTheCommonFuelUnlessTheNightVariesIt) {

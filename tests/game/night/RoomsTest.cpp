@@ -18,8 +18,15 @@ protected:
     SceneObject* ventButton = nullptr;
     SceneObject* startButton = nullptr;
 
+    [[nodiscard]] virtual DeviceType Device() const { return DeviceType::Phone; }
+
+    void TearDown() override {
+        physics.reset();  // the world goes before its engine
+        NightTest::TearDown();
+    }
+
     void SetUp() override {
-        NightTest::SetUp();
+        MakeEngine({1280, 720}, Device());
         physics = std::make_unique<PhysicsWorld>(*engine);
         BuildNight([this](Game& g) {
             SceneObject& eye = engine->CreateObject("Main Camera");
@@ -254,12 +261,31 @@ TEST_F(RoomsTest, ACrossFadeWithoutDurationCompletesWithinTheCall) {
     EXPECT_FLOAT_EQ(group.alpha, 0.0f);
 }
 
-class DesktopRoomsTest : public NightTest {};
+class MouseRoomsTest : public RoomsTest {
+protected:
+    [[nodiscard]] DeviceType Device() const override { return DeviceType::Desktop; }
+    void Click(glm::vec2 at) {
+        engine->input.Enqueue({InputEventType::MouseDown, at, 0});
+        engine->input.Enqueue({InputEventType::MouseUp, at, 0});
+    }
+};
 
-TEST_F(DesktopRoomsTest, ADesktopReadsTheMouse) {
-    MakeEngine({1280, 720}, DeviceType::Desktop);
-    BuildNight();
+TEST_F(MouseRoomsTest, ADesktopOpensTunnelsAndCranksWithTheMouse) {
     EXPECT_TRUE(game->isMouse);
+    Click(ScreenOf("4"));
+    Frames(1);
+    EXPECT_EQ(game->currentRoom, Rooms::tunnel4);
+    Seconds(0.7f);
+    game->OnClickButtonTunnelsRoom();
+    Seconds(0.7f);
+    game->OnClickButtonVentRoom();
+    Seconds(0.7f);
+    engine->input.Enqueue({InputEventType::MouseDown, ScreenOf("StartButton"), 0});
+    Frames(3);
+    EXPECT_TRUE(game->isEngineRunning);
+    engine->input.Enqueue({InputEventType::MouseUp, ScreenOf("StartButton"), 0});
+    Frames(2);
+    EXPECT_FALSE(game->isStartingEngine);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 class WarningsTest : public NightTest {
 protected:
-    RenderSettings fog;
+    SceneRenderSettings* look = nullptr;
     UiImage* yellow = nullptr;
     UiImage* red = nullptr;
     SmoothShake* redShake = nullptr;
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         NightTest::SetUp();
         BuildNight([this](Game& g) {
-            g.renderSettings = &fog;
+            look = &engine->CreateObject("Look").AddComponent<SceneRenderSettings>();
             auto warning = [this](const std::string& name, SmoothShake*& shake) -> UiImage& {
                 SceneObject& object = engine->CreateObject(name);
                 UiImage& image = object.AddComponent<UiImage>();
@@ -62,11 +62,11 @@ TEST_P(FogTest, TheFogEndApproachesTheRoomsDistanceByAFixedFractionEachFrame) {
     game->currentRoom = c.room;
     game->customFogTarget = c.custom;
     game->customFogTargetSpeed = c.customSpeed;
-    fog.fogEndDistance = 50;
+    look->settings.fogEndDistance = 50;
     Frames(1);
-    EXPECT_NEAR(fog.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
+    EXPECT_NEAR(look->settings.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
     Frames(2000);
-    EXPECT_FLOAT_EQ(fog.fogEndDistance, c.target) << "snaps onto the target";
+    EXPECT_FLOAT_EQ(look->settings.fogEndDistance, c.target) << "snaps onto the target";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FogTest,
@@ -160,6 +160,45 @@ TEST_F(WarningsTest, FuelSegmentsFadeOutAsTheStockFalls) {
     game->UpdateFuelBarEffect();
     Seconds(0.5f);
     for (UiImage* segment : segments) EXPECT_FLOAT_EQ(segment->color.a, 0.0f);
+}
+
+TEST_F(WarningsTest, TheDigReminderShowsAfterFifteenSecondsUnlessThePlayerWentToTheDigFace) {
+    UiImage& reminder = engine->CreateObject("DigReminder").AddComponent<UiImage>();
+    reminder.SetEnabled(false);
+    game->digYellowWarning = {&reminder};
+    game->oxygenBaseUsage = 0;
+    Seconds(14.5f);
+    EXPECT_FALSE(reminder.IsEnabled());
+    Seconds(1);
+    EXPECT_TRUE(reminder.IsEnabled());
+    EXPECT_FALSE(game->shouldShowDigHint);
+    game->OnClickButtonDigRoom();
+    EXPECT_FALSE(reminder.IsEnabled()) << "going to the dig face hides it";
+}
+
+TEST_F(WarningsTest, TheScareHintStaysThroughTheFirstPressAndFadesOnTheSecond) {
+    SceneObject& control = engine->CreateObject("ButtonScare");
+    CanvasGroup& group = control.AddComponent<CanvasGroup>();
+    UiImage& picture = control.AddComponent<UiImage>();
+    SceneObject& hintObject = engine->CreateObject("ScareHint", &control.GetTransform());
+    Text& hint = hintObject.AddComponent<Text>();
+    hint.text = "Scare them off";
+    game->buttonScare = &control;
+    game->buttonScareImages = {&picture};
+    game->buttonScareText = &hint;
+    game->currentRoom = Rooms::tunnel1;
+    game->OnClickButtonScare();
+    EXPECT_TRUE(game->isOnTransition) << "the gesture blocks input for a second";
+    Seconds(1.2f);
+    EXPECT_FALSE(game->isOnTransition);
+    EXPECT_TRUE(picture.IsEnabled());
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+    game->OnClickButtonScare();
+    Seconds(0.5f);
+    EXPECT_FALSE(picture.IsEnabled());
+    EXPECT_EQ(hint.text, "");
+    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_EQ(game->tapScareHintShowState, 2);
 }
 
 class SceneryTest : public NightTest {};

@@ -99,6 +99,7 @@ TEST(FunctionsTest, NumberColourAndSizeTexts) {
     EXPECT_EQ(Functions::FormatWithSize("Night 3", 40), "<size=40>Night 3</size>");
     EXPECT_EQ(Functions::ColorToHexString(Color::red), "#FF0000");
     EXPECT_EQ(Functions::ColorToHexString(Color{0.5f, 2.0f, -1.0f, 0.0f}), "#7FFF00");  // cut, clamped
+    EXPECT_EQ(Functions::ColorToHexString(Color{std::nanf(""), 1.0f, 0.0f, 1.0f}), "#00FF00");
 }
 
 TEST(FunctionsTest, HashesAndEncodings) {
