@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace gk {
 
