@@ -173,7 +173,7 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
 
     // The night controller's scene references.
     game.audioMixer = refs.audioMixer;
-    game.renderSettings = &refs.renderSettings->settings;
+    game.renderSettings = refs.renderSettings;
     game.fader = refs.fader;
     game.mainGUI = refs.mainGUI;
     game.tunnelsRoomGUI = refs.tunnelsRoomGUI;
