@@ -40,7 +40,8 @@ void WriteNightFields(JsonWriter& json) {
 std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
     const SceneObject* found = nullptr;
     for (const auto& object : engine.scene.Objects()) {
-        if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
+        if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested())
+            continue;
         if (object->layer == SceneObject::kTappableLayer) {
             found = object.get();
             break;
@@ -53,11 +54,12 @@ std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::stri
     if (!camera) return "no main camera to see " + quoted + " through";
     const Transform& transform = found->GetTransform();
     glm::vec3 centre = transform.Position();
-    if (const Collider* collider = found->GetComponent<Collider>()) centre = transform.TransformPoint(collider->center);
+    if (const Collider* collider = found->GetComponent<Collider>())
+        centre = transform.TransformPoint(collider->center);
     const glm::vec3 screen = camera->WorldToScreenPoint(centre);
     const glm::ivec2 size = camera->PixelSize();
-    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x > static_cast<float>(size.x) ||
-        screen.y > static_cast<float>(size.y)) {
+    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f ||
+        screen.x > static_cast<float>(size.x) || screen.y > static_cast<float>(size.y)) {
         return "object " + quoted + " is off screen";
     }
     return glm::vec2(screen.x, screen.y);

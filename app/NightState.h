@@ -21,6 +21,7 @@ void WriteNightFields(JsonWriter& json);
 
 // The screen point of the centre of the active object of that name (one on the tappable layer
 // first; the centre of its collider when it has one), through the main camera; or what is wrong.
-[[nodiscard]] std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name);
+[[nodiscard]] std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine,
+                                                                     std::string_view name);
 
 }  // namespace gk

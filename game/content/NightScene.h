@@ -29,6 +29,7 @@ class Rigidbody;
 class SceneRenderSettings;
 class Text;
 class UiImage;
+class Game;
 
 namespace content {
 
@@ -51,6 +52,7 @@ struct NightSceneRefs {
     SceneRenderSettings* renderSettings = nullptr;
     std::shared_ptr<AudioMixer> audioMixer;
     SceneObject* gameController = nullptr;  // tagged "GameController": the night controller's object
+    Game* game = nullptr;
 
     // Camera and its room views.
     Camera* camera = nullptr;
@@ -100,6 +102,9 @@ struct NightSceneRefs {
     // Hands and intro.
     SceneObject* hands = nullptr;
     SceneObject* intro = nullptr;
+    Transform* introHands = nullptr;
+    Transform* cameraStartPivot = nullptr;
+    AudioSource* introAudio = nullptr;
 
     // The oxygen gauge: segments in front of the camera sharing one material.
     SceneObject* oxygenSegmentsParent = nullptr;
@@ -167,9 +172,9 @@ struct NightSceneRefs {
 // Builds the whole scene into the engine's loaded scene (inside one BeginBuild/EndBuild).
 NightSceneRefs BuildNightScene(Engine& engine, const NightSceneTuning& tuning = {});
 
-// Attaches the night's components to the built parts. The night controller, the torches, the
-// fans and the wind are attached here as their classes join the game; until then their objects
-// stand ready and the lights burn at their tuned strength.
+// Attaches the night's components to the built parts: the night controller, the camera mover,
+// the torches and their flickering lights, the fans, the wind and the intro, and binds the
+// controls to the night's handlers.
 void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneTuning& tuning);
 
 }  // namespace content

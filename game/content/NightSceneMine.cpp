@@ -14,7 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WindZone.h"
 #include "game/content/NightSceneBuild.h"
-#include "game/content/Sounds.h"
+#include "game/content/NightAssets.h"
 
 namespace gk::content {
 namespace {
@@ -125,9 +125,20 @@ void BuildCamera(NightBuilder& b) {
     SceneObject& hands = Hands(b, "Hands", &cam.GetTransform());
     hands.SetActive(false);
     b.refs.hands = &hands;
-    SceneObject& intro = b.Node("Intro", &cam.GetTransform());
-    Hands(b, "IntroHands", &intro.GetTransform());
+    // The intro's own objects: the hands in front of the eyes, the sound of coming to, the pose
+    // the camera is held in.
+    SceneObject& intro = b.Node("Intro", nullptr);
     b.refs.intro = &intro;
+    SceneObject& introHands = Hands(b, "IntroHands", &cam.GetTransform());
+    b.refs.introHands = &introHands.GetTransform();
+    AudioSource& introAudio = intro.AddComponent<AudioSource>();
+    introAudio.clip = NightAssets::Get(t).heartbeat;
+    introAudio.loop = true;
+    introAudio.volume = 0.0f;
+    b.refs.introAudio = &introAudio;
+    SceneObject& start = b.Node("CameraStartPivot", &intro.GetTransform(), t.introView);
+    start.GetTransform().LookAt(t.introLookAt);
+    b.refs.cameraStartPivot = &start.GetTransform();
 }
 
 void BuildCameraPoints(NightBuilder& b) {
@@ -561,7 +572,7 @@ void BuildWind(NightBuilder& b) {
     streak.endColor = {0.2f, 0.22f, 0.26f, 0};
     b.refs.windEmmiter = &dust;
     AudioSource& howl = wind.AddComponent<AudioSource>();
-    howl.clip = WindDraughtLoop();
+    howl.clip = NightAssets::Get(t).draught;
     howl.playOnAwake = false;
     howl.volume = t.windVolume;
     b.refs.windAudio = &howl;
@@ -677,16 +688,15 @@ void NightBuilder::TimberFrame(Transform* parent, glm::vec3 centre, float halfWi
 
 void BuildMine(NightBuilder& b) {
     const NightSceneTuning& t = b.t;
-    const int size = t.textureSize;
-    b.m.rock = Textured("Rock", ProceduralTexture::Rock(size, t.rockTextureSeed), {0.78f, 0.74f, 0.7f, 1});
-    b.m.rockWet = Textured("Wet rock", ProceduralTexture::Rock(size, t.rockTextureSeed + 1), {0.6f, 0.62f, 0.66f, 1});
-    b.m.mud = Textured("Mud", ProceduralTexture::Noise(size, t.mudTextureSeed, {0.05f, 0.045f, 0.04f, 1},
-                                                        {0.22f, 0.19f, 0.16f, 1}));
-    b.m.timber = Textured("Timber", ProceduralTexture::Wood(size, t.woodTextureSeed), {0.85f, 0.75f, 0.62f, 1});
-    b.m.timberRotten = Textured("Rotten timber", ProceduralTexture::Wood(size, t.woodTextureSeed + 1),
-                                {0.55f, 0.52f, 0.42f, 1});
-    b.m.rust = Textured("Rust", ProceduralTexture::Rust(size / 2, t.rustTextureSeed));
-    b.m.ironDark = Textured("Iron", ProceduralTexture::Rust(size / 2, t.rustTextureSeed + 1), {0.45f, 0.42f, 0.4f, 1});
+    // Each texture serves two materials, tinted apart (dry and wet rock, sound and rotten timber).
+    const NightAssets& assets = NightAssets::Get(t);
+    b.m.rock = Textured("Rock", assets.rock, {0.78f, 0.74f, 0.7f, 1});
+    b.m.rockWet = Textured("Wet rock", assets.rock, {0.55f, 0.58f, 0.64f, 1});
+    b.m.mud = Textured("Mud", assets.mud);
+    b.m.timber = Textured("Timber", assets.wood, {0.85f, 0.75f, 0.62f, 1});
+    b.m.timberRotten = Textured("Rotten timber", assets.wood, {0.5f, 0.47f, 0.38f, 1});
+    b.m.rust = Textured("Rust", assets.rust);
+    b.m.ironDark = Textured("Iron", assets.rust, {0.42f, 0.4f, 0.38f, 1});
     b.m.flame = Glowing("Flame", {1.0f, 0.72f, 0.3f, 1});
     b.m.ember = Glowing("Ember", {1.0f, 0.55f, 0.2f, 1});
     b.m.glass = Glowing("Gauge glass", {0.65f, 0.6f, 0.45f, 1});
@@ -694,7 +704,7 @@ void BuildMine(NightBuilder& b) {
     b.m.skin = std::make_shared<Material>("Skin");
     b.m.skin->SetColor("_Color", {0.62f, 0.45f, 0.36f, 1});
     b.m.skin->fogged = false;
-    b.m.sleeve = Textured("Sleeve", ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1}));
+    b.m.sleeve = Textured("Sleeve", assets.cloth);
     b.m.sleeve->fogged = false;
     b.m.oxygen = Glowing("Oxygen gauge", t.oxygenColor, RenderQueue::Transparent);
 
@@ -705,7 +715,7 @@ void BuildMine(NightBuilder& b) {
     BuildVentRoom(b);
     BuildDig(b);
     BuildWind(b);
-    const auto fire = TorchFireLoop();
+    const auto fire = assets.fireLoop;
     for (NightTorchParts& torch : b.refs.torches) torch.fireAudio->clip = fire;
     b.refs.sceneryTemplates = {Scenery(b.m, t, 0), Scenery(b.m, t, 1)};
 }

@@ -17,7 +17,7 @@ struct NightSceneTuning {
     Color fogColor{0.012f, 0.018f, 0.035f, 1.0f};
     float fogStartDistance = 6.0f;
     float fogEndDistance = 34.0f;
-    Color ambientLight{0.035f, 0.045f, 0.075f, 1.0f};
+    Color ambientLight{0.045f, 0.055f, 0.09f, 1.0f};
     float cameraFieldOfView = 58.0f;
     float cameraNear = 0.05f;
     float cameraFar = 80.0f;
@@ -66,10 +66,10 @@ struct NightSceneTuning {
     float fireMaxDistance = 14.0f;
 
     // A lantern burning low in the hub, so its floor and props are just there.
-    glm::vec3 hubLanternAt{-3.2f, 3.0f, -2.0f};
+    glm::vec3 hubLanternAt{-2.2f, 3.05f, -1.2f};
     Color hubLanternColor{1.0f, 0.6f, 0.3f, 1.0f};
-    float hubLanternIntensity = 0.9f;
-    float hubLanternRange = 6.0f;
+    float hubLanternIntensity = 1.3f;
+    float hubLanternRange = 7.5f;
 
     // Vent room: a side chamber left of the hub, engine against its back wall, two fans above.
     glm::vec3 ventCentre{-20.0f, 0.0f, -3.0f};
@@ -91,12 +91,15 @@ struct NightSceneTuning {
     float digFaceDistance = 5.4f;  // from the dig tunnel's mouth
     int digExplodedPointCount = 4;
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};
-    float digLanternIntensity = 2.0f;
+    float digLanternIntensity = 2.4f;
     float digLanternRange = 6.0f;
     Color escapeColor{0.55f, 0.68f, 0.95f, 1.0f};
 
     // Camera views: eye height, and how far back from each room's mouth the view stands.
     float eyeHeight = 1.65f;
+    // Where the intro holds the camera before it glides to the hub: low, as if just come to.
+    glm::vec3 introView{0.4f, 0.55f, 1.4f};
+    glm::vec3 introLookAt{-1.0f, 2.8f, -6.0f};
     glm::vec3 hubView{0.0f, 1.75f, 2.2f};
     glm::vec3 hubLookAt{0.0f, 1.2f, -8.0f};
     float tunnelViewBack = 1.1f;  // tunnel view: this far inside the mouth
@@ -115,8 +118,14 @@ struct NightSceneTuning {
     Color warningYellow{1.0f, 0.8f, 0.2f, 1.0f};
     Color warningRed{0.95f, 0.15f, 0.08f, 1.0f};
 
-    // Wind gusts: the zone's reach and the gust's sound.
+    // Warning icons pulse between their size and this much larger.
+    float warningPulseDuration = 0.6f;
+    float warningPulseScale = 1.25f;
+
+    // Wind gusts: the zone's reach and strength and the gust's sound.
     float windRadius = 8.0f;
+    float windMain = 2.5f;
+    float windTurbulence = 1.5f;
     float windVolume = 0.9f;
 
     // Debris and cave-in pieces.
@@ -129,7 +138,7 @@ struct NightSceneTuning {
     uint32_t woodTextureSeed = 5;
     uint32_t rustTextureSeed = 9;
     uint32_t mudTextureSeed = 3;
-    int textureSize = 128;
+    int textureSize = 96;
 };
 
 }  // namespace gk::content

@@ -1,6 +1,7 @@
 #include "game/content/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/NightRecords.h"
 #include "game/content/NightScene.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/shell/AdsController.h"
@@ -12,7 +13,7 @@ namespace gk {
 void CreateAppLifetimeObjects(Engine& engine) {
     SceneObject& prefs = engine.CreateObject("PlayerPreferences");
     prefs.tag = PlayerPreferences::kTag;
-    prefs.AddComponent<PlayerPreferences>();
+    prefs.AddComponent<PlayerPreferences>().NightsSettings = content::NightRecords();
     engine.CreateObject("GamePreferences").AddComponent<GamePreferences>();
     engine.CreateObject("AdsController").AddComponent<AdsController>();
 }

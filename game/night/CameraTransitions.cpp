@@ -41,7 +41,8 @@ void CameraTransitions::Start() {
         if (Camera* camera = Camera::Main(engine)) mainCamera = &camera->GetTransform();
     }
     const glm::ivec2 screen = engine.GetPlatform().ScreenSize();
-    const Offsets offsets = ResolutionOffsets(static_cast<float>(screen.x) / static_cast<float>(std::max(1, screen.y)));
+    const Offsets offsets =
+        ResolutionOffsets(static_cast<float>(screen.x) / static_cast<float>(std::max(1, screen.y)));
     resolutionOffsetTunnels = offsets.tunnels;
     resolutionOffsetTunnel = offsets.tunnel;
     resolutionOffsetVent = offsets.vent;
@@ -56,17 +57,33 @@ void CameraTransitions::GoToTarget(Rooms room, bool instant) {
             target = tunnels;
             resolutionOffsetCurrent = resolutionOffsetTunnels;
             break;
-        case Rooms::tunnel1: target = tunnel1; resolutionOffsetCurrent = resolutionOffsetTunnel; break;
-        case Rooms::tunnel2: target = tunnel2; resolutionOffsetCurrent = resolutionOffsetTunnel; break;
-        case Rooms::tunnel3: target = tunnel3; resolutionOffsetCurrent = resolutionOffsetTunnel; break;
-        case Rooms::tunnel4: target = tunnel4; resolutionOffsetCurrent = resolutionOffsetTunnel; break;
-        case Rooms::vent: target = ventMachine; resolutionOffsetCurrent = resolutionOffsetVent; break;
+        case Rooms::tunnel1:
+            target = tunnel1;
+            resolutionOffsetCurrent = resolutionOffsetTunnel;
+            break;
+        case Rooms::tunnel2:
+            target = tunnel2;
+            resolutionOffsetCurrent = resolutionOffsetTunnel;
+            break;
+        case Rooms::tunnel3:
+            target = tunnel3;
+            resolutionOffsetCurrent = resolutionOffsetTunnel;
+            break;
+        case Rooms::tunnel4:
+            target = tunnel4;
+            resolutionOffsetCurrent = resolutionOffsetTunnel;
+            break;
+        case Rooms::vent:
+            target = ventMachine;
+            resolutionOffsetCurrent = resolutionOffsetVent;
+            break;
         case Rooms::dig:
             target = dig;
             currentDigPoint = 0;
             resolutionOffsetCurrent = resolutionOffsetTunnels;
             break;
-        default: break;
+        default:
+            break;
     }
     isInstant = instant;
     targetRoom = room;
@@ -109,11 +126,13 @@ void CameraTransitions::WalkIntoDig(Transform& camera, float dt) {
     }
     const Handle<Transform>& point = digPoints[static_cast<size_t>(currentDigPoint)];
     if (!point) return;
-    const glm::vec3 p = customCameraTarget ? customCameraTarget->Position() : point->Position() - resolutionOffsetCurrent;
+    const glm::vec3 p = customCameraTarget ? customCameraTarget->Position()
+                                           : point->Position() - resolutionOffsetCurrent;
     const glm::quat r = customCameraTarget ? customCameraTarget->Rotation() : point->Rotation();
     camera.SetPosition(SmoothDamp(camera.Position(), p, currentVelocity, 0.25f,
                                   customMoveSpeed > -1.0f ? customMoveSpeed : 90.0f, dt));
-    camera.SetRotation(Slerp(camera.Rotation(), r, customRotationSpeed > -1.0f ? customRotationSpeed : 0.15f));
+    camera.SetRotation(
+        Slerp(camera.Rotation(), r, customRotationSpeed > -1.0f ? customRotationSpeed : 0.15f));
     const float distance = glm::length(camera.Position() - p);
     if (currentDigPoint < targetDigPoint) {
         if (distance < 1.5f) currentDigPoint += 1;
@@ -162,7 +181,8 @@ void CameraTransitions::GlideToRoom(Transform& camera) {
         camera.SetPosition(camera.Position() + (p - camera.Position()) * 0.1f);
         camera.SetRotation(Slerp(camera.Rotation(), r, 0.1f));
     }
-    if (glm::length(camera.Position() - p) < 0.01f && IsAligned(camera.Rotation(), r)) isInTransition = false;
+    if (glm::length(camera.Position() - p) < 0.01f && IsAligned(camera.Rotation(), r))
+        isInTransition = false;
 }
 
 }  // namespace gk

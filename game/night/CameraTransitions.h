@@ -14,8 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "game/progress/PlayerPreferences.h"
 #include "game/night/Rooms.h"
+#include "game/progress/PlayerPreferences.h"
 
 namespace gk {
 
@@ -31,7 +31,8 @@ public:
     std::vector<Handle<Transform>> digExplodedPoints;
     int targetDigPoint = 1;
     Handle<Transform> mainCamera;
-    glm::vec3 resolutionOffsetTunnels{0.0f}, resolutionOffsetTunnel{0.0f}, resolutionOffsetVent{0.0f};
+    glm::vec3 resolutionOffsetTunnels{0.0f}, resolutionOffsetTunnel{0.0f},
+        resolutionOffsetVent{0.0f};
     glm::vec3 resolutionOffsetCurrent{0.0f};
     float customMoveSpeed = -1.0f;
     float customRotationSpeed = -1.0f;

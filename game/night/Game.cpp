@@ -26,11 +26,16 @@ void EnableAll(SceneObject& object, bool state) {
 
 Torch* Game::TorchOf(int id) const {
     switch (id) {
-        case 1: return torch1.Get();
-        case 2: return torch2.Get();
-        case 3: return torch3.Get();
-        case 4: return torch4.Get();
-        default: return nullptr;
+        case 1:
+            return torch1.Get();
+        case 2:
+            return torch2.Get();
+        case 3:
+            return torch3.Get();
+        case 4:
+            return torch4.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -56,7 +61,8 @@ void Game::Awake() {
         const int count = static_cast<int>(sceneryTemplates.size());
         const int last = playerPrefs ? playerPrefs->LastSceneryIndex() : -1;
         roomIndex = engine.random.Range(0, count);
-        for (int redraw = 0; redraw < 30 && roomIndex == last; ++redraw) roomIndex = engine.random.Range(0, count);
+        for (int redraw = 0; redraw < 30 && roomIndex == last; ++redraw)
+            roomIndex = engine.random.Range(0, count);
         if (playerPrefs) playerPrefs->SetLastSceneryIndex(roomIndex);
         SceneObject& scenery = engine.Instantiate(sceneryTemplates[static_cast<size_t>(roomIndex)]);
         scenery.GetTransform().SetParent(nullptr);
@@ -67,12 +73,14 @@ void Game::Awake() {
             oxygenSegmentMaterial = renderer->SharedMaterial();
         }
     }
-    auto collect = [](const Handle<SceneObject>& control, std::string_view hint, std::vector<Handle<UiImage>>& images,
-                      Handle<Text>& text) {
+    auto collect = [](const Handle<SceneObject>& control, std::string_view hint,
+                      std::vector<Handle<UiImage>>& images, Handle<Text>& text) {
         if (!control) return;
         images.clear();
-        for (UiImage* image : control->GetComponentsInChildren<UiImage>(true)) images.emplace_back(image);
-        if (Transform* child = control->GetTransform().Find(hint)) text = child->GetGameObject().GetComponent<Text>();
+        for (UiImage* image : control->GetComponentsInChildren<UiImage>(true))
+            images.emplace_back(image);
+        if (Transform* child = control->GetTransform().Find(hint))
+            text = child->GetGameObject().GetComponent<Text>();
     };
     collect(buttonAddFuel, "FuelHint", buttonAddFuelImages, buttonAddFuelText);
     collect(buttonScare, "ScareHint", buttonScareImages, buttonScareText);
@@ -123,7 +131,8 @@ void Game::InitData() {
     }
     const std::string number = std::to_string(nightNumber + 1);
     if (nightLabel) {
-        if (auto* label = nightLabel->GetComponent<LocalizedText>()) label->SetParameterValue("NUMBER", number);
+        if (auto* label = nightLabel->GetComponent<LocalizedText>())
+            label->SetParameterValue("NUMBER", number);
     }
     if (introEscapeParams) introEscapeParams->SetParameterValue("NUMBER", number);
 
@@ -138,10 +147,11 @@ void Game::InitData() {
     torchStartFuel2 = night.torchStartFuel2;
     torchStartFuel3 = night.torchStartFuel3;
     torchStartFuel4 = night.torchStartFuel4;
-    const std::array<std::pair<float, float>, 4> torchFuel{{{night.torch1Capacity, night.torch1Consumption},
-                                                             {night.torch2Capacity, night.torch2Consumption},
-                                                             {night.torch3Capacity, night.torch3Consumption},
-                                                             {night.torch4Capacity, night.torch4Consumption}}};
+    const std::array<std::pair<float, float>, 4> torchFuel{
+        {{night.torch1Capacity, night.torch1Consumption},
+         {night.torch2Capacity, night.torch2Consumption},
+         {night.torch3Capacity, night.torch3Consumption},
+         {night.torch4Capacity, night.torch4Consumption}}};
     if (playerPrefs) {
         for (int id = 1; id <= 4; ++id) {
             if (Torch* torch = TorchOf(id)) {
@@ -212,9 +222,11 @@ void Game::Start() {
 }
 
 void Game::RefillTorches() {
-    const std::array<float, 4> varied{torchStartFuel1, torchStartFuel2, torchStartFuel3, torchStartFuel4};
+    const std::array<float, 4> varied{torchStartFuel1, torchStartFuel2, torchStartFuel3,
+                                      torchStartFuel4};
     for (int id = 1; id <= 4; ++id) {
-        if (Torch* torch = TorchOf(id)) torch->AddFuel(variedStartFuel ? varied[static_cast<size_t>(id - 1)] : torchStartFuel);
+        if (Torch* torch = TorchOf(id))
+            torch->AddFuel(variedStartFuel ? varied[static_cast<size_t>(id - 1)] : torchStartFuel);
     }
 }
 
@@ -228,7 +240,8 @@ Routine Game::IE_StartGame() {
     UpdateFuelBarEffect();
     UpdateOxygenBarEffect();
     isGame = true;
-    if (GamePreferences* preferences = GamePreferences::Instance()) preferences->didPressRetry = false;
+    if (GamePreferences* preferences = GamePreferences::Instance())
+        preferences->didPressRetry = false;
     CrossFadeAlphaCanvasGroup(introGUI.Get(), 1.0f, 0.0f, 0.5f, true, true, true);
     CrossFadeAlphaCanvasGroup(mainGUI.Get(), 0.0f, 1.0f, 0.5f, true, true, false);
     SetGUI(Rooms::tunnels, true);
@@ -236,14 +249,14 @@ Routine Game::IE_StartGame() {
     co_return;
 }
 
-RoutineHandle Game::CrossFadeAlphaCanvasGroup(CanvasGroup* cg, float from, float to, float duration, bool active,
-                                              bool immediate, bool deactivateAtEnd) {
+RoutineHandle Game::CrossFadeAlphaCanvasGroup(CanvasGroup* cg, float from, float to, float duration,
+                                              bool active, bool immediate, bool deactivateAtEnd) {
     if (!cg) return {};
     return StartRoutine(CrossFade(cg, from, to, duration, active, immediate, deactivateAtEnd));
 }
 
-Routine Game::CrossFade(Handle<CanvasGroup> cg, float from, float to, float duration, bool active, bool immediate,
-                        bool deactivateAtEnd) {
+Routine Game::CrossFade(Handle<CanvasGroup> cg, float from, float to, float duration, bool active,
+                        bool immediate, bool deactivateAtEnd) {
     cg->alpha = from;
     if (immediate) cg->GetGameObject().SetActive(active);
     if (duration == 0.0f) {
@@ -263,7 +276,8 @@ Routine Game::CrossFade(Handle<CanvasGroup> cg, float from, float to, float dura
 
 void Game::OnDestroy() {
     SingletonBehaviour<Game>::OnDestroy();
-    if (oxygenSegmentMaterial) oxygenSegmentMaterial->SetColor("_Color", Color{2.0f, 2.0f, 2.0f, 0.0f});
+    if (oxygenSegmentMaterial)
+        oxygenSegmentMaterial->SetColor("_Color", Color{2.0f, 2.0f, 2.0f, 0.0f});
 }
 
 // --- Life support --------------------------------------------------------------------------------
@@ -283,14 +297,17 @@ void Game::Update() {
     }
 
     if (!isOnTransition) {
-        if (isMouse) MouseManager();
-        else TouchManager();
+        if (isMouse)
+            MouseManager();
+        else
+            TouchManager();
     }
 
     if (isStartingEngine && !isEngineOverloaded) {
         if (isEngineRunning) {
             currentPower -= (powerDrain + currentPowerDrainIncrement) * dt;
-            currentFanPower = Clamp(currentFanPower + powerDrain * dt * powerFanRatio, 0.0f, powerFanMax);
+            currentFanPower =
+                Clamp(currentFanPower + powerDrain * dt * powerFanRatio, 0.0f, powerFanMax);
             currentPower = Clamp(currentPower, 0.0f, powerCapacity);
             currentPowerDrainIncrement += powerDrainIncrement;
             if (currentPower == 0.0f) EngineOverload();
@@ -316,14 +333,17 @@ void Game::Update() {
     }
 
     if (currentFanPower > 0.0f) {
-        currentOxygen = Clamp(currentOxygen + dt * (oxygenGeneratedMin + currentFanPower * (oxygenGeneratedMax - oxygenGeneratedMin)),
-                              0.0f, oxygenCapacity);
+        currentOxygen = Clamp(
+            currentOxygen + dt * (oxygenGeneratedMin +
+                                  currentFanPower * (oxygenGeneratedMax - oxygenGeneratedMin)),
+            0.0f, oxygenCapacity);
         if (currentOxygen > 99.0f && !maxOxygen) {
             maxOxygen = true;
             if (playerPrefs) playerPrefs->IncreaseOxygenAtMax();
         }
         if (currentOxygen > 15.0f) zeroOxygen = false;
-        if (!isStartingEngine) currentFanPower = Clamp(currentFanPower - powerFanDrain * dt, 0.0f, powerFanMax);
+        if (!isStartingEngine)
+            currentFanPower = Clamp(currentFanPower - powerFanDrain * dt, 0.0f, powerFanMax);
         if (fanMachine) fanMachine->UpdateFans(currentFanPower);
     }
 
@@ -353,7 +373,8 @@ void Game::OnPressStartEngineButton() {
     if (isEngineOverloaded) return;
     if (ventStartButton) {
         const glm::vec3 at = ventStartButton->Position();
-        ventStartButton->SetPosition(at + (ventStartButtonOrigPos + ventStartButtonPush - at) * 0.2f);
+        ventStartButton->SetPosition(at +
+                                     (ventStartButtonOrigPos + ventStartButtonPush - at) * 0.2f);
     }
     if (!isOnTransition) isStartingEngine = true;
 }
@@ -395,9 +416,15 @@ void Game::EngineOverload() {
     UpdatePowerBarEffect();
     if (fanMachine) fanMachine->Overcharged();
     SetActiveIf(oxygenSegmentsParent, false);
-    AdsController::OnVideoStarted = [self = Handle<Game>(this)] { if (self) self->onVideoAdStarted(); };
-    AdsController::OnVideoWatched = [self = Handle<Game>(this)] { if (self) self->onVideoAdWatched(); };
-    AdsController::OnVideoEnded = [self = Handle<Game>(this)] { if (self) self->onVideoAdEndedOvercharge(); };
+    AdsController::OnVideoStarted = [self = Handle<Game>(this)] {
+        if (self) self->onVideoAdStarted();
+    };
+    AdsController::OnVideoWatched = [self = Handle<Game>(this)] {
+        if (self) self->onVideoAdWatched();
+    };
+    AdsController::OnVideoEnded = [self = Handle<Game>(this)] {
+        if (self) self->onVideoAdEndedOvercharge();
+    };
     StartRoutine("Overloaded", Overloaded());
 }
 
@@ -461,14 +488,19 @@ void Game::AddFuel() {
 
 CanvasGroup* Game::RoomControls(Rooms room) const {
     switch (room) {
-        case Rooms::tunnels: return tunnelsRoomGUI.Get();
+        case Rooms::tunnels:
+            return tunnelsRoomGUI.Get();
         case Rooms::tunnel1:
         case Rooms::tunnel2:
         case Rooms::tunnel3:
-        case Rooms::tunnel4: return tunnelRoomGUI.Get();
-        case Rooms::vent: return ventRoomGUI.Get();
-        case Rooms::dig: return digRoomGUI.Get();
-        default: return nullptr;
+        case Rooms::tunnel4:
+            return tunnelRoomGUI.Get();
+        case Rooms::vent:
+            return ventRoomGUI.Get();
+        case Rooms::dig:
+            return digRoomGUI.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -478,7 +510,8 @@ float Game::DigWalkBack() const {
 }
 
 void Game::ToolSwitch(bool state) {
-    if (blockController && blockController->currentBlockProgress >= blockController->targetBlockProgress) {
+    if (blockController &&
+        blockController->currentBlockProgress >= blockController->targetBlockProgress) {
         if (bombController) bombController->SetActive(state);
         return;
     }
@@ -499,8 +532,12 @@ Routine Game::SetGUIUpdate(bool state) {
     }
     const Rooms r = targetRoom;
     const Rooms previous = lastRoom;
-    auto fadeIn = [this](const Handle<CanvasGroup>& cg) { CrossFadeAlphaCanvasGroup(cg.Get(), 0, 1, 0.1f, true, true, false); };
-    auto fadeOut = [this](const Handle<CanvasGroup>& cg) { CrossFadeAlphaCanvasGroup(cg.Get(), 1, 0, 0.1f, false, false, true); };
+    auto fadeIn = [this](const Handle<CanvasGroup>& cg) {
+        CrossFadeAlphaCanvasGroup(cg.Get(), 0, 1, 0.1f, true, true, false);
+    };
+    auto fadeOut = [this](const Handle<CanvasGroup>& cg) {
+        CrossFadeAlphaCanvasGroup(cg.Get(), 1, 0, 0.1f, false, false, true);
+    };
     auto allTorches = [this](auto&& action) {
         for (int id = 1; id <= 4; ++id) {
             if (Torch* torch = TorchOf(id)) action(*torch);
@@ -591,8 +628,9 @@ Routine Game::SetGUIUpdate(bool state) {
         }
     } else if (r == Rooms::none) {
         if (state) {
-            for (Rooms room : {Rooms::tunnels, Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4, Rooms::dig,
-                               Rooms::vent, Rooms::gameover, Rooms::victory}) {
+            for (Rooms room :
+                 {Rooms::tunnels, Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4,
+                  Rooms::dig, Rooms::vent, Rooms::gameover, Rooms::victory}) {
                 SetGUI(room, false);
             }
             CrossFadeAlphaCanvasGroup(mainGUI.Get(), 1, 0, 0.25f, true, true, true);
@@ -724,7 +762,8 @@ Routine Game::FaderOffDelay(bool fadeIn, float duration, float delay, glm::vec3 
     fader->GetGameObject().SetActive(true);
     if (faderImage) faderImage->color = Color{color.x, color.y, color.z, faderImage->color.a};
     co_await WaitForSeconds(delay);
-    CrossFadeAlphaCanvasGroup(fader.Get(), fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, true, true, false);
+    CrossFadeAlphaCanvasGroup(fader.Get(), fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration,
+                              true, true, false);
     co_await WaitForSeconds(delay);
     if (!fadeIn && fader) fader->GetGameObject().SetActive(false);
 }
@@ -733,7 +772,8 @@ SceneObject* Game::TappableAt(glm::vec2 screenPoint) const {
     Camera* camera = Camera::Main(GetEngine());
     PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
     if (!camera || !physics) return nullptr;
-    auto hit = physics->Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f, LayerMask(SceneObject::kTappableLayer));
+    auto hit = physics->Raycast(camera->ScreenPointToRay(screenPoint), 1000.0f,
+                                LayerMask(SceneObject::kTappableLayer));
     return hit ? hit->object : nullptr;
 }
 
@@ -742,11 +782,20 @@ void Game::OpenTunnelByName(const std::string& name) {
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     if (error != std::errc() || end != name.data() + name.size()) number = 0;
     switch (number) {
-        case 1: OnClickButtonTunnel1(); break;
-        case 2: OnClickButtonTunnel2(); break;
-        case 3: OnClickButtonTunnel3(); break;
-        case 4: OnClickButtonTunnel4(); break;
-        default: break;
+        case 1:
+            OnClickButtonTunnel1();
+            break;
+        case 2:
+            OnClickButtonTunnel2();
+            break;
+        case 3:
+            OnClickButtonTunnel3();
+            break;
+        case 4:
+            OnClickButtonTunnel4();
+            break;
+        default:
+            break;
     }
 }
 
@@ -770,7 +819,8 @@ void Game::TouchManager() {
     }
     if (currentRoom == Rooms::vent && !isEnd) {
         for (const Touch& touch : input.Touches()) {
-            const bool down = touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Moved ||
+            const bool down = touch.phase == TouchPhase::Began ||
+                              touch.phase == TouchPhase::Moved ||
                               touch.phase == TouchPhase::Stationary;
             if (down && camera && TappableAt(touch.position)) {
                 OnPressStartEngineButton();
@@ -789,8 +839,11 @@ void Game::TouchManager() {
         }
     }
     if (input.GetBackKey()) {
-        if (currentRoom == Rooms::tunnels) OnClickButtonPause();
-        else if (IsTunnelRoom(currentRoom) || currentRoom == Rooms::vent || currentRoom == Rooms::dig) OnClickButtonTunnelsRoom();
+        if (currentRoom == Rooms::tunnels)
+            OnClickButtonPause();
+        else if (IsTunnelRoom(currentRoom) || currentRoom == Rooms::vent ||
+                 currentRoom == Rooms::dig)
+            OnClickButtonTunnelsRoom();
         if (extraRoom == Rooms::help) OnClickButtonBackHelp();
     }
 }
@@ -869,7 +922,8 @@ void Game::WarningCheck() {
     }
     if (digYellowWarningActive) digYWTimer += dt;
     if (digRedWarningActive) digRWTimer += dt;
-    if (shouldShowDigWarning && bombController && bombController->bombTimer <= 20 && !bombController->isSet) {
+    if (shouldShowDigWarning && bombController && bombController->bombTimer <= 20 &&
+        !bombController->isSet) {
         shouldShowDigWarning = false;
         SetDigYellowWarning(false);
         SetDigRedWarning(true, true);
@@ -948,7 +1002,8 @@ void Game::CheckTorchesWarning() {
 
 void Game::CheckForWarningsWhenDigging(bool reset) {
     bool markers = false;
-    for (const Handle<SceneObject>& marker : tunnelYellowWarnings) markers = markers || (marker && marker->ActiveSelf());
+    for (const Handle<SceneObject>& marker : tunnelYellowWarnings)
+        markers = markers || (marker && marker->ActiveSelf());
     if (markers || oxygenYellowWarningActive) {
         if (digBackWarnings[0]) digBackWarnings[0]->SetEnabled(true);
     }
@@ -967,7 +1022,8 @@ void Game::CheckFuelHint() {
     Torch* torch = GetActiveTorch();
     if (!torch) return;
     const int id = std::clamp(torch->MyID(), 1, 4);
-    const bool state = !tapFuelHintShowed[static_cast<size_t>(id - 1)] || torch->fuel < fuelHintShowLimit;
+    const bool state =
+        !tapFuelHintShowed[static_cast<size_t>(id - 1)] || torch->fuel < fuelHintShowLimit;
     SetAddFuelButtonState(state);
 }
 
@@ -984,8 +1040,12 @@ void Game::SetAddFuelButtonState(bool state) {
 }
 
 Routine Game::FadeFuelHint() {
-    if (buttonAddFuelImages.empty() || !buttonAddFuelImages[0] || !buttonAddFuelImages[0]->IsEnabled()) co_return;
-    if (buttonAddFuel) CrossFadeAlphaCanvasGroup(buttonAddFuel->GetComponent<CanvasGroup>(), 1, 0, 0.35f, true, true, false);
+    if (buttonAddFuelImages.empty() || !buttonAddFuelImages[0] ||
+        !buttonAddFuelImages[0]->IsEnabled())
+        co_return;
+    if (buttonAddFuel)
+        CrossFadeAlphaCanvasGroup(buttonAddFuel->GetComponent<CanvasGroup>(), 1, 0, 0.35f, true,
+                                  true, false);
     co_await WaitForSeconds(0.35f);
     for (const Handle<UiImage>& image : buttonAddFuelImages) {
         if (image) image->SetEnabled(false);
@@ -996,7 +1056,9 @@ Routine Game::FadeFuelHint() {
 Routine Game::FadeScareHint() {
     tapScareHintShowState += 1;
     if (tapScareHintShowState != 2) co_return;
-    if (buttonScare) CrossFadeAlphaCanvasGroup(buttonScare->GetComponent<CanvasGroup>(), 1, 0, 0.35f, true, true, false);
+    if (buttonScare)
+        CrossFadeAlphaCanvasGroup(buttonScare->GetComponent<CanvasGroup>(), 1, 0, 0.35f, true, true,
+                                  false);
     co_await WaitForSeconds(0.35f);
     for (const Handle<UiImage>& image : buttonScareImages) {
         if (image) image->SetEnabled(false);
@@ -1060,7 +1122,8 @@ void Game::UpdateOxygenBarEffect() {
         } else {
             continue;
         }
-        if (oxygenSegmentMaterial) oxygenSegmentMaterial->SetColor("_Color", Color{2 * c.r, 2 * c.g, 2 * c.b, 0.0f});
+        if (oxygenSegmentMaterial)
+            oxygenSegmentMaterial->SetColor("_Color", Color{2 * c.r, 2 * c.g, 2 * c.b, 0.0f});
     }
 }
 

@@ -29,6 +29,7 @@
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/night/NightLinks.h"
+#include "game/night/Rooms.h"
 #include "game/presentation/GameLink.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/progress/PlayerPreferences.h"
@@ -37,7 +38,6 @@
 #include "game/shell/GamePreferences.h"
 #include "game/threats/SmoothShake.h"
 #include "game/threats/Torch.h"
-#include "game/night/Rooms.h"
 
 namespace gk {
 
@@ -49,7 +49,6 @@ public:
     static constexpr std::string_view kTag = "GameController";
     // The night controller of the loaded scene, or null (never creates one).
     using SingletonBehaviour<Game>::Instance;
-
 
     std::shared_ptr<AudioMixer> audioMixer;
     Handle<CanvasGroup> fader;
@@ -159,8 +158,8 @@ public:
     float oxygenYellowWarningTreshold = 0.0f, oxygenRedWarningTreshold = 0.0f;
     float digYWTimer = 0.0f, digRWTimer = 0.0f, oxyYWTimer = 0.0f, oxyRWTimer = 0.0f;
     bool variedStartFuel = false;
-    float torchStartFuel = 0.0f, torchStartFuel1 = 0.0f, torchStartFuel2 = 0.0f, torchStartFuel3 = 0.0f,
-          torchStartFuel4 = 0.0f;
+    float torchStartFuel = 0.0f, torchStartFuel1 = 0.0f, torchStartFuel2 = 0.0f,
+          torchStartFuel3 = 0.0f, torchStartFuel4 = 0.0f;
     float fuelHintShowLimit = 40.0f;
     Handle<Text> buttonAddFuelText, buttonScareText;
     std::vector<Handle<UiImage>> buttonAddFuelImages, buttonScareImages;
@@ -184,10 +183,13 @@ public:
     [[nodiscard]] float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
     [[nodiscard]] float PowerFanMax() const override { return powerFanMax; }
     [[nodiscard]] Rooms CurrentRoom() const { return currentRoom; }
-    [[nodiscard]] bool IsInTunnelOrTunnels() const override { return currentRoom == Rooms::tunnels || IsInTunnels(); }
+    [[nodiscard]] bool IsInTunnelOrTunnels() const override {
+        return currentRoom == Rooms::tunnels || IsInTunnels();
+    }
     [[nodiscard]] bool IsInTunnels() const { return IsTunnelRoom(currentRoom); }
     [[nodiscard]] Torch* GetActiveTorch() const;
-    [[nodiscard]] Torch* TorchOf(int id) const override;  // torch1..torch4 by number, null otherwise
+    [[nodiscard]] Torch* TorchOf(
+        int id) const override;  // torch1..torch4 by number, null otherwise
 
     // --- Night start -----------------------------------------------------------------------------
     void Awake() override;
@@ -197,8 +199,8 @@ public:
     void RefillTorches();
     void StartGame() override;
     Routine IE_StartGame();
-    RoutineHandle CrossFadeAlphaCanvasGroup(CanvasGroup* cg, float from, float to, float duration, bool active,
-                                            bool immediate, bool deactivateAtEnd);
+    RoutineHandle CrossFadeAlphaCanvasGroup(CanvasGroup* cg, float from, float to, float duration,
+                                            bool active, bool immediate, bool deactivateAtEnd);
 
     // --- Life support ----------------------------------------------------------------------------
     void Update() override;
@@ -264,8 +266,8 @@ private:
     float DigWalkBack() const;
 
     Routine SetGUIUpdate(bool state);
-    Routine CrossFade(Handle<CanvasGroup> cg, float from, float to, float duration, bool active, bool immediate,
-                      bool deactivateAtEnd);
+    Routine CrossFade(Handle<CanvasGroup> cg, float from, float to, float duration, bool active,
+                      bool immediate, bool deactivateAtEnd);
     Routine EngineStart();
     Routine VentStartButtonPushReturn();
     Routine Overloaded();

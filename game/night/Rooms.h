@@ -15,9 +15,9 @@ enum class Rooms {
     dig = 6,
     gameover = 7,
     victory = 8,
-    help = 9,   // overlay only (extraRoom)
-    pause = 10, // overlay only (extraRoom)
-    none = 11,  // no room: every control closed
+    help = 9,    // overlay only (extraRoom)
+    pause = 10,  // overlay only (extraRoom)
+    none = 11,   // no room: every control closed
 };
 
 // The room's name as written in the game ("tunnel3"), for the automation's state lines.

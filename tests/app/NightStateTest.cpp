@@ -79,10 +79,11 @@ TEST_F(NightStateTest, AStateLineCarriesTheNightsFields) {
     game.currentPower = 42.5f;
     torch.fuel = 12;
     const std::string line = app->StateLine();
-    for (const char* field : {"\"room\":\"vent\"", "\"extraRoom\":\"pause\"", "\"isGame\":false", "\"isPaused\":false",
-                              "\"isEnd\":false", "\"isWin\":false", "\"oxygen\":", "\"power\":42.5", "\"fanPower\":0",
-                              "\"isEngineOverloaded\":false", "\"fuelStock\":", "\"scenery\":0",
-                              "\"torches\":[{},{\"fuel\":12,\"capacity\":80,\"lit\":true},{},{}]"}) {
+    for (const char* field :
+         {"\"room\":\"vent\"", "\"extraRoom\":\"pause\"", "\"isGame\":false", "\"isPaused\":false",
+          "\"isEnd\":false", "\"isWin\":false", "\"oxygen\":", "\"power\":42.5", "\"fanPower\":0",
+          "\"isEngineOverloaded\":false", "\"fuelStock\":", "\"scenery\":0",
+          "\"torches\":[{},{\"fuel\":12,\"capacity\":80,\"lit\":true},{},{}]"}) {
         EXPECT_THAT(line, HasSubstr(field));
     }
 }
@@ -112,16 +113,19 @@ TEST_F(NightStateTest, TapObjectFailsLikeClickWhenThereIsNothingToTap) {
         const char* name;
         const char* message;
     };
-    EXPECT_EQ(std::get<std::string>(ObjectScreenPoint(engine, "Crank")), "no active object named \"Crank\"");
+    EXPECT_EQ(std::get<std::string>(ObjectScreenPoint(engine, "Crank")),
+              "no active object named \"Crank\"");
     engine.CreateObject("Crank");
-    EXPECT_EQ(std::get<std::string>(ObjectScreenPoint(engine, "Crank")), "no main camera to see \"Crank\" through");
+    EXPECT_EQ(std::get<std::string>(ObjectScreenPoint(engine, "Crank")),
+              "no main camera to see \"Crank\" through");
     AddCamera();
     engine.CreateObject("Behind").GetTransform().SetPosition({0, 0, -5});
     engine.CreateObject("Aside").GetTransform().SetPosition({500, 0, 5});
     SceneObject& hidden = engine.CreateObject("Hidden");
     hidden.GetTransform().SetPosition({0, 0, 5});
     hidden.SetActive(false);
-    for (const Case& c : {Case{"Behind", "object \"Behind\" is off screen"}, Case{"Aside", "object \"Aside\" is off screen"},
+    for (const Case& c : {Case{"Behind", "object \"Behind\" is off screen"},
+                          Case{"Aside", "object \"Aside\" is off screen"},
                           Case{"Hidden", "no active object named \"Hidden\""}}) {
         auto point = ObjectScreenPoint(engine, c.name);
         ASSERT_TRUE(std::holds_alternative<std::string>(point)) << c.name;

@@ -100,6 +100,23 @@ TEST_F(BinaryTest, NightFlagStartsInTheNightSceneAndTapObjectSaysWhatItCannotTap
     EXPECT_THAT(run.err, HasSubstr("script.txt:3: no active object named \"NoSuchThing\""));
 }
 
+TEST_F(BinaryTest, ANightWalkedByNameTunnelThenBackThenPausedByTheBackgroundStep) {
+    const fs::path script = WriteScript(
+        "wait 4\nstate\ntapobject 3\nwait 1\nstate\nback\nwait 1\nstate\nbackground\nframes 2\nstate\n");
+    const GameRun run = Game(Headless("--night 1 --seed 3 --script " + script.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_THAT(lines[0], HasSubstr("\"room\":\"tunnels\""));
+    EXPECT_THAT(lines[0], HasSubstr("\"isGame\":true"));
+    EXPECT_THAT(lines[0], HasSubstr("\"night\":1,"));
+    EXPECT_THAT(lines[1], HasSubstr("\"room\":\"tunnel3\""));
+    EXPECT_THAT(lines[2], HasSubstr("\"room\":\"tunnels\""));
+    EXPECT_THAT(lines[3], HasSubstr("\"isPaused\":true"));
+    EXPECT_THAT(lines[3], HasSubstr("\"extraRoom\":\"pause\""));
+    EXPECT_THAT(lines[3], HasSubstr("\"timeScale\":0,"));
+}
+
 TEST_F(BinaryTest, FrameTimeFlagChangesHowFarAFrameGoes) {
     const fs::path script = WriteScript("wait 1\nstate\n");
     const GameRun run = Game(Headless("--frame-time 0.25 --script " + script.string()));

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/render/Png.h"
 #include "game/content/NightScene.h"
+#include "game/content/Scenes.h"
+#include "game/threats/Torch.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace gk::test {
@@ -30,8 +33,16 @@ class NightSceneScreenTest : public ScreenTest {
 protected:
     void Build() {
         platform->SetWindowSize({640, 360});
+        // A steady flame, so that two frames differ only by what the test changes.
+        tuning.flickerAmplitude = 0.0f;
+        // The night reads its record from the progress object, as when the loader made it.
+        CreateAppLifetimeObjects(*engine);
         refs = content::BuildNightScene(*engine, tuning);
-        refs.intro->SetActive(false);  // the intro's hands are lowered once the night runs
+        // The intro's hands are lowered once the night runs; its camera hold is not wanted here.
+        refs.intro->SetActive(false);
+        refs.introHands->GetGameObject().SetActive(false);
+        // The torches take their start fuel on the first frame and their lights come up with it.
+        for (int i = 0; i < 45; ++i) engine->RunFrame(1.0 / 30.0);
     }
     void View(const Transform& view) {
         refs.mainCamera->SetPosition(view.Position());
@@ -48,18 +59,34 @@ protected:
     glm::vec2 ScreenOf(glm::vec3 world) const { return glm::vec2(refs.camera->WorldToScreenPoint(world)); }
     // The light's colour and brightness on the rock around a point, with the light on and off.
     // Far away, through the fog, the contrast is smaller than close by.
-    void ExpectLitOnlyByItsLight(Light& light, glm::vec3 wall, const std::string& name, int contrast = 45) {
+    void ExpectLitOnlyByItsLight(const std::function<void(bool)>& burn, glm::vec3 wall, const std::string& name,
+                                 int contrast = 45) {
         const glm::vec2 at = ScreenOf(wall);
         ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f) << name << ": the lit wall is behind the camera";
         ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360) << name << ": off screen at " << at.x << "," << at.y;
         const Rgb lit = MeanAround(Shot(name + "-lit"), at, 5);
-        light.SetEnabled(false);
+        burn(false);
         const Rgb dark = MeanAround(Shot(name + "-dark"), at, 5);
-        light.SetEnabled(true);
+        burn(true);
         EXPECT_GT(lit.r, lit.b + contrast / 4) << name << ": the light is warm: " << lit.r << "," << lit.g << "," << lit.b;
         EXPECT_GT(Brightness(lit), Brightness(dark) + contrast)
             << name << ": lit " << Brightness(lit) << " against dark " << Brightness(dark);
         EXPECT_LT(Brightness(dark), 60) << name << ": without its light the rock is near black";
+    }
+
+    // A torch put out and lit again the torch's own way (its light flickers with its fuel).
+    std::function<void(bool)> Burning(int i) {
+        Torch* torch = refs.torches[i].root->GetComponent<Torch>();
+        return [torch](bool on) {
+            if (on) {
+                torch->TurnOn();
+            } else {
+                torch->TurnOff(false);
+            }
+        };
+    }
+    static std::function<void(bool)> Switch(Light& light) {
+        return [&light](bool on) { light.SetEnabled(on); };
     }
 
     content::NightSceneTuning tuning;
@@ -70,12 +97,11 @@ TEST_F(NightSceneScreenTest, EachTunnelIsLitByItsTorchAndDarkWithoutIt) {
     Build();
     for (int i = 0; i < 4; ++i) {
         View(*refs.viewTunnel[i]);
-        Light& light = *refs.torches[i].light;
         // The wall of the tunnel a little in front of the torch, on its side.
         const float side = tuning.torchSide[i];
         const glm::vec3 wall = refs.tunnels[i]->GetTransform().TransformPoint(
             {-side * 1.15f, 1.2f, tuning.torchDepth - 0.7f});
-        ExpectLitOnlyByItsLight(light, wall, "tunnel" + std::to_string(i + 1));
+        ExpectLitOnlyByItsLight(Burning(i), wall, "tunnel" + std::to_string(i + 1));
     }
 }
 
@@ -106,9 +132,9 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
     for (int i = 0; i < 4; ++i) {
         // The bore down the tunnel glows with its torch and goes dark without it; the other
         // tunnels do not change.
-        refs.torches[i].light->SetEnabled(false);
+        Burning(i)(false);
         const Image out = Shot("hub-torch" + std::to_string(i + 1) + "-out");
-        refs.torches[i].light->SetEnabled(true);
+        Burning(i)(true);
         for (int j = 0; j < 4; ++j) {
             const int warmer = WarmerPixels(out, allLit, mouths[j], 30, 20);
             if (j == i) {
@@ -127,7 +153,7 @@ TEST_F(NightSceneScreenTest, VentRoomIsLitByItsLampAroundTheEngine) {
     ASSERT_NE(lamp, nullptr);
     // The floor in front of the engine.
     const glm::vec3 engine = refs.ventStartButton->Position();
-    ExpectLitOnlyByItsLight(*lamp, {engine.x + 0.9f, 0.05f, engine.z + 1.0f}, "vent");
+    ExpectLitOnlyByItsLight(Switch(*lamp), {engine.x + 0.9f, 0.05f, engine.z + 1.0f}, "vent");
 }
 
 TEST_F(NightSceneScreenTest, DigFaceIsLitByItsLantern) {
@@ -135,7 +161,7 @@ TEST_F(NightSceneScreenTest, DigFaceIsLitByItsLantern) {
     View(*refs.digPoints[1]);
     Light* lantern = refs.digRoom->GetTransform().Find("DigTunnel/DigLantern")->GetGameObject().GetComponent<Light>();
     ASSERT_NE(lantern, nullptr);
-    ExpectLitOnlyByItsLight(*lantern, refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
+    ExpectLitOnlyByItsLight(Switch(*lantern), refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
 }
 
 }  // namespace

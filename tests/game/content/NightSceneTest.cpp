@@ -183,14 +183,17 @@ TEST_F(NightSceneTest, NightCaptionReadsTheNightNumberInTheCurrentLanguage) {
     texts.Clear();
 }
 
-TEST_F(NightSceneTest, BuildRepeatsExactlyAndLeavesTheSharedGeneratorAlone) {
+TEST_F(NightSceneTest, BuildRepeatsExactlyForTheSameSeed) {
+    // The content draws from generators of its own; only the night's own choices (the scenery)
+    // come from the game's generator, so the same seed builds the same night.
     engine.random.InitState(42);
-    Random same(42);
     const content::NightSceneRefs first = content::BuildNightScene(engine, tuning);
-    EXPECT_EQ(engine.random.NextBits(), same.NextBits());
+    const uint64_t after = engine.random.NextBits();
 
     Engine other(std::make_unique<HeadlessPlatform>(HeadlessOptions{}));
+    other.random.InitState(42);
     const content::NightSceneRefs second = content::BuildNightScene(other, tuning);
+    EXPECT_EQ(other.random.NextBits(), after);
     ASSERT_EQ(engine.scene.ObjectCount(), other.scene.ObjectCount());
     for (int i = 0; i < engine.scene.ObjectCount(); ++i) {
         const SceneObject& a = *engine.scene.Objects()[i];

@@ -12,7 +12,8 @@ protected:
     CameraTransitions* mover = nullptr;
     Transform* camera = nullptr;
 
-    Transform& View(const std::string& name, glm::vec3 position, glm::vec3 euler, Transform* parent = nullptr) {
+    Transform& View(const std::string& name, glm::vec3 position, glm::vec3 euler,
+                    Transform* parent = nullptr) {
         Transform& view = engine->CreateObject(name, parent).GetTransform();
         view.SetPosition(position);
         view.SetEulerAngles(euler);
@@ -35,7 +36,8 @@ protected:
         Transform& dig = View("Dig", {0, 0, 10}, {0, 0, 0});
         mover->dig = &dig;
         for (int i = 0; i < 3; ++i) {
-            Transform& point = engine->CreateObject("DigPoint" + std::to_string(i), &dig).GetTransform();
+            Transform& point =
+                engine->CreateObject("DigPoint" + std::to_string(i), &dig).GetTransform();
             point.SetLocalPosition({0, 1, 2.62867f * static_cast<float>(i)});
             mover->digPoints.emplace_back(&point);
         }
@@ -58,7 +60,8 @@ struct ScreenCase {
     float hubOffset;  // z of resolutionOffsetTunnels
 };
 
-class ScreenShapeTest : public CameraTransitionsTest, public ::testing::WithParamInterface<ScreenCase> {};
+class ScreenShapeTest : public CameraTransitionsTest,
+                        public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenShapeTest, TheCameraEndsInTheRoomsViewPulledBackOnNarrowScreens) {
     const ScreenCase& c = GetParam();
@@ -69,18 +72,23 @@ TEST_P(ScreenShapeTest, TheCameraEndsInTheRoomsViewPulledBackOnNarrowScreens) {
     for (Rooms room : {Rooms::tunnels, Rooms::tunnel3, Rooms::vent}) {
         mover->GoToTarget(room, false);
         ASSERT_GT(Arrive(), 0) << c.name << " " << RoomName(room);
-        const float offset = room == Rooms::tunnels ? c.hubOffset : room == Rooms::vent ? c.hubOffset / 5 : c.hubOffset / 2;
+        const float offset = room == Rooms::tunnels ? c.hubOffset
+                             : room == Rooms::vent  ? c.hubOffset / 5
+                                                    : c.hubOffset / 2;
         const glm::vec3 expected = mover->target->Position() + glm::vec3(0, 0, offset);
-        EXPECT_LT(glm::length(camera->Position() - expected), 0.011f) << c.name << " " << RoomName(room);
-        EXPECT_LT(Angle(camera->Rotation(), mover->target->Rotation()), 0.011f) << c.name << " " << RoomName(room);
+        EXPECT_LT(glm::length(camera->Position() - expected), 0.011f)
+            << c.name << " " << RoomName(room);
+        EXPECT_LT(Angle(camera->Rotation(), mover->target->Rotation()), 0.011f)
+            << c.name << " " << RoomName(room);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScreenShapeTest,
-                         ::testing::Values(ScreenCase{"4:3", {1024, 768}, 5.0f * (1.6f - 4.0f / 3.0f)},
-                                           ScreenCase{"16:10", {1280, 800}, 0.0f},
-                                           ScreenCase{"21:9", {2520, 1080}, 0.0f}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreenShapeTest,
+    ::testing::Values(ScreenCase{"4:3", {1024, 768}, 5.0f * (1.6f - 4.0f / 3.0f)},
+                      ScreenCase{"16:10", {1280, 800}, 0.0f},
+                      ScreenCase{"21:9", {2520, 1080}, 0.0f}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(CameraTransitionsTest, AnInstantMoveArrivesInItsFirstFrame) {
     BuildCamera({1280, 720});
@@ -104,9 +112,11 @@ TEST_F(CameraTransitionsTest, AlignmentIsJudgedOnTheRotationsTheTriplesStandFor)
         glm::vec3 a, b;
         bool aligned;
     };
-    for (const Case& c : {Case{{0, 359.995f, 0}, {0, 0, 0}, true}, Case{{0, 0.005f, 0}, {0, 359.996f, 0}, true},
-                          Case{{0, 1, 0}, {0, 0, 0}, false}, Case{{10, 90, 0}, {10, 90.02f, 0}, false}}) {
-        EXPECT_EQ(CameraTransitions::IsAligned(Euler(c.a), Euler(c.b)), c.aligned) << c.a.y << " " << c.b.y;
+    for (const Case& c :
+         {Case{{0, 359.995f, 0}, {0, 0, 0}, true}, Case{{0, 0.005f, 0}, {0, 359.996f, 0}, true},
+          Case{{0, 1, 0}, {0, 0, 0}, false}, Case{{10, 90, 0}, {10, 90.02f, 0}, false}}) {
+        EXPECT_EQ(CameraTransitions::IsAligned(Euler(c.a), Euler(c.b)), c.aligned)
+            << c.a.y << " " << c.b.y;
     }
 }
 

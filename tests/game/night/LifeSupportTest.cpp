@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AirTest,
     ::testing::Values(AirCase{"still fans only breathe", 50, 0, 50 - 0.5f / 30},
                       AirCase{"fan power 1 makes the full rate", 50, 1, 50 - 0.5f / 30 + 3.5f / 30},
-                      AirCase{"fan power 2 makes twice the span above the least", 50, 2, 50 - 0.5f / 30 + 6.0f / 30},
+                      AirCase{"fan power 2 makes twice the span above the least", 50, 2,
+                              50 - 0.5f / 30 + 6.0f / 30},
                       AirCase{"the capacity caps the air", 99.9f, 2, 100},
                       AirCase{"no air left is not breathed below zero", 0, 0, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -118,7 +119,8 @@ TEST_P(EngineStartTest, APressThatFindsTooLittlePowerOverloadsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineStartTest,
-                         ::testing::Values(StartCase{51.25f, true}, StartCase{30, true}, StartCase{52, false}));
+                         ::testing::Values(StartCase{51.25f, true}, StartCase{30, true},
+                                           StartCase{52, false}));
 
 TEST_F(LifeSupportTest, CrankingDrainGrowsWithEveryFrameOfThePressAndAReleaseResetsIt) {
     game->currentFanPower = 0.5f;
@@ -127,7 +129,8 @@ TEST_F(LifeSupportTest, CrankingDrainGrowsWithEveryFrameOfThePressAndAReleaseRes
     for (int k = 2; k <= 8; ++k) {
         const float before = game->currentPower;
         Frames(1);
-        EXPECT_NEAR(before - game->currentPower, (1.25f + static_cast<float>(k - 2) * 0.05f) * kFrame, 1e-4f)
+        EXPECT_NEAR(before - game->currentPower,
+                    (1.25f + static_cast<float>(k - 2) * 0.05f) * kFrame, 1e-4f)
             << "frame " << k;
     }
     game->OnReleaseStartEngineButton();
@@ -234,7 +237,8 @@ TEST_F(LifeSupportTest, FuelFlowsOnlyIntoTheTorchOfTheTunnelTheControlIsHeldIn) 
 TEST_F(LifeSupportTest, NothingChangesWhilePaused) {
     game->currentFanPower = 1;
     game->OnClickButtonPause();
-    const float oxygen = game->currentOxygen, power = game->currentPower, fan = game->currentFanPower;
+    const float oxygen = game->currentOxygen, power = game->currentPower,
+                fan = game->currentFanPower;
     game->isStartingEngine = true;
     Frames(20);
     EXPECT_FLOAT_EQ(game->currentOxygen, oxygen);
@@ -289,7 +293,8 @@ TEST_F(StartFuelTest, TorchesStartWithTheCommonFuelUnlessTheNightVariesIt) {
         BuildNight();
         Frames(1);
         for (int id = 1; id <= 4; ++id) {
-            EXPECT_FLOAT_EQ(torches[static_cast<size_t>(id - 1)]->GetFuel(), varied ? 10.0f * id : 50.0f)
+            EXPECT_FLOAT_EQ(torches[static_cast<size_t>(id - 1)]->GetFuel(),
+                            varied ? 10.0f * id : 50.0f)
                 << "varied " << varied << " torch " << id;
         }
     }

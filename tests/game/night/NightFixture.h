@@ -29,7 +29,8 @@ inline NightSettings TestNight() {
     night.torchStartFuel2 = 20;
     night.torchStartFuel3 = 30;
     night.torchStartFuel4 = 40;
-    for (float* capacity : {&night.torch1Capacity, &night.torch2Capacity, &night.torch3Capacity, &night.torch4Capacity})
+    for (float* capacity : {&night.torch1Capacity, &night.torch2Capacity, &night.torch3Capacity,
+                            &night.torch4Capacity})
         *capacity = 100;
     night.oxygenStartValue = 80;
     night.oxygenCapacity = 100;
@@ -88,7 +89,9 @@ protected:
     }
 
     // Whether a torch's light burns.
-    [[nodiscard]] static bool Lit(const Torch& torch) { return torch.myLight && torch.myLight->isEnabled; }
+    [[nodiscard]] static bool Lit(const Torch& torch) {
+        return torch.myLight && torch.myLight->isEnabled;
+    }
 
     // Builds the night controller; configure runs before its creation step.
     template <class Configure>

@@ -13,12 +13,18 @@ class RoomsTest : public NightTest {
 protected:
     std::unique_ptr<PhysicsWorld> physics;
     Camera* camera = nullptr;
-    CanvasGroup *hub = nullptr, *tunnel = nullptr, *vent = nullptr, *pause = nullptr, *help = nullptr;
+    CanvasGroup *hub = nullptr, *tunnel = nullptr, *vent = nullptr, *pause = nullptr,
+                *help = nullptr;
     SceneObject* entrances = nullptr;
     SceneObject* ventButton = nullptr;
     SceneObject* startButton = nullptr;
 
     [[nodiscard]] virtual DeviceType Device() const { return DeviceType::Phone; }
+
+    void TearDown() override {
+        physics.reset();  // the world goes before its engine
+        NightTest::TearDown();
+    }
 
     void SetUp() override {
         MakeEngine({1280, 720}, Device());
@@ -30,9 +36,11 @@ protected:
             // The four entrances in a row in front of the camera, the vent button in the middle.
             entrances = &engine->CreateObject("TunnelButtons");
             for (int id = 1; id <= 4; ++id) {
-                SceneObject& entrance = engine->CreateObject(std::to_string(id), &entrances->GetTransform());
+                SceneObject& entrance =
+                    engine->CreateObject(std::to_string(id), &entrances->GetTransform());
                 entrance.layer = SceneObject::kTappableLayer;
-                entrance.GetTransform().SetPosition({-3.0f + 2.0f * static_cast<float>(id - 1), 0, 10});
+                entrance.GetTransform().SetPosition(
+                    {-3.0f + 2.0f * static_cast<float>(id - 1), 0, 10});
                 entrance.AddComponent<BoxCollider>();
             }
             ventButton = &engine->CreateObject("VentButtons");
@@ -112,8 +120,10 @@ TEST_P(EntranceTest, TappingAnEntranceOpensItsTunnelAndDarkensTheOtherTorches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EntranceTest,
-                         ::testing::Values(EntranceCase{"1", Rooms::tunnel1}, EntranceCase{"2", Rooms::tunnel2},
-                                           EntranceCase{"3", Rooms::tunnel3}, EntranceCase{"4", Rooms::tunnel4}));
+                         ::testing::Values(EntranceCase{"1", Rooms::tunnel1},
+                                           EntranceCase{"2", Rooms::tunnel2},
+                                           EntranceCase{"3", Rooms::tunnel3},
+                                           EntranceCase{"4", Rooms::tunnel4}));
 
 TEST_F(RoomsTest, ASecondRoomButtonInTheSameFrameIsIgnored) {
     game->OnClickButtonTunnel2();
@@ -134,8 +144,10 @@ TEST_F(RoomsTest, GoingToTheVentPutsEveryTorchOutAfterAFifthOfASecond) {
 
 TEST_F(RoomsTest, TheBackKeyReturnsToTheHubFromAnyRoomAndPausesInTheHub) {
     for (Rooms room : {Rooms::tunnel3, Rooms::vent}) {
-        if (room == Rooms::vent) game->OnClickButtonVentRoom();
-        else game->OnClickButtonTunnel3();
+        if (room == Rooms::vent)
+            game->OnClickButtonVentRoom();
+        else
+            game->OnClickButtonTunnel3();
         Seconds(0.7f);
         Back();
         Frames(1);

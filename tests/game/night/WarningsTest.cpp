@@ -64,16 +64,21 @@ TEST_P(FogTest, TheFogEndApproachesTheRoomsDistanceByAFixedFractionEachFrame) {
     game->customFogTargetSpeed = c.customSpeed;
     look->settings.fogEndDistance = 50;
     Frames(1);
-    EXPECT_NEAR(look->settings.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f) << RoomName(c.room);
+    EXPECT_NEAR(look->settings.fogEndDistance, 50 + (c.target - 50) * c.factor, 1e-3f)
+        << RoomName(c.room);
     Frames(2000);
     EXPECT_FLOAT_EQ(look->settings.fogEndDistance, c.target) << "snaps onto the target";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FogTest,
-                         ::testing::Values(FogCase{Rooms::tunnels, -1, -1, 20, 0.1f}, FogCase{Rooms::tunnel2, -1, -1, 10, 0.1f},
-                                           FogCase{Rooms::vent, -1, -1, 20, 0.1f}, FogCase{Rooms::dig, -1, -1, 20, 0.1f},
-                                           FogCase{Rooms::victory, -1, -1, 35, 0.02f}, FogCase{Rooms::none, -1, -1, 35, 0.02f},
-                                           FogCase{Rooms::tunnel1, 4, -1, 4, 0.1f}, FogCase{Rooms::tunnels, 4, 0.5f, 4, 0.5f}));
+                         ::testing::Values(FogCase{Rooms::tunnels, -1, -1, 20, 0.1f},
+                                           FogCase{Rooms::tunnel2, -1, -1, 10, 0.1f},
+                                           FogCase{Rooms::vent, -1, -1, 20, 0.1f},
+                                           FogCase{Rooms::dig, -1, -1, 20, 0.1f},
+                                           FogCase{Rooms::victory, -1, -1, 35, 0.02f},
+                                           FogCase{Rooms::none, -1, -1, 35, 0.02f},
+                                           FogCase{Rooms::tunnel1, 4, -1, 4, 0.1f},
+                                           FogCase{Rooms::tunnels, 4, 0.5f, 4, 0.5f}));
 
 struct OxygenCase {
     const char* name;
@@ -93,14 +98,15 @@ TEST_P(OxygenWarningTest, OxygenWarningsFollowTheBands) {
     EXPECT_EQ(redShake->IsEnabled(), c.red) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OxygenWarningTest,
-                         ::testing::Values(OxygenCase{"exactly at yellow", {50}, false, false},
-                                           OxygenCase{"between the bands", {40}, true, false},
-                                           OxygenCase{"exactly at red", {25}, false, true},
-                                           OxygenCase{"a fall straight into red", {60, 20}, false, true},
-                                           OxygenCase{"coming up from red", {20, 40}, true, true},
-                                           OxygenCase{"back above yellow", {20, 40, 55}, false, false}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OxygenWarningTest,
+    ::testing::Values(OxygenCase{"exactly at yellow", {50}, false, false},
+                      OxygenCase{"between the bands", {40}, true, false},
+                      OxygenCase{"exactly at red", {25}, false, true},
+                      OxygenCase{"a fall straight into red", {60, 20}, false, true},
+                      OxygenCase{"coming up from red", {20, 40}, true, true},
+                      OxygenCase{"back above yellow", {20, 40, 55}, false, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(WarningsTest, AWarningIgnoredForMoreThanSevenAndAHalfSecondsJoltsAtTheNextRoomChange) {
     Oxygen(20);
@@ -148,7 +154,8 @@ TEST_F(WarningsTest, PowerSegmentsLightByTheirShareOfTheCapacity) {
 TEST_F(WarningsTest, FuelSegmentsFadeOutAsTheStockFalls) {
     std::vector<UiImage*> segments;
     for (int i = 0; i < 4; ++i) {
-        segments.push_back(&engine->CreateObject("Fuel" + std::to_string(i)).AddComponent<UiImage>());
+        segments.push_back(
+            &engine->CreateObject("Fuel" + std::to_string(i)).AddComponent<UiImage>());
         game->fuelSegments.emplace_back(segments.back());
     }
     game->currentFuel = 60;  // 0, 25 and 50 are below it: three lit

@@ -1,0 +1,65 @@
+#include "game/content/NightAssets.h"
+
+#include <future>
+
+#include "game/content/Sounds.h"
+
+namespace gk::content {
+namespace {
+
+std::unique_ptr<NightAssets>& Made() {
+    static std::unique_ptr<NightAssets> made;
+    return made;
+}
+
+}  // namespace
+
+const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
+    std::unique_ptr<NightAssets>& made = Made();
+    if (made) return *made;
+    made = std::make_unique<NightAssets>();
+    NightAssets& a = *made;
+    // Each is a pure function of its seed and touches nothing shared, so they are made side by
+    // side: the first night waits for the longest of them, not for all in a row.
+    auto make = [](auto function) { return std::async(std::launch::async, function); };
+    auto rock = make([&] { return ProceduralTexture::Rock(t.textureSize, t.rockTextureSeed); });
+    auto mud = make([&] {
+        return ProceduralTexture::Noise(t.textureSize, t.mudTextureSeed, {0.05f, 0.045f, 0.04f, 1},
+                                        {0.22f, 0.19f, 0.16f, 1});
+    });
+    auto wood = make([&] { return ProceduralTexture::Wood(t.textureSize, t.woodTextureSeed); });
+    auto rust = make([&] { return ProceduralTexture::Rust(t.textureSize / 2, t.rustTextureSeed); });
+    auto cloth = make([] { return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1}); });
+    auto fireLoop = make([] { return TorchFireLoop(); });
+    auto fireIgnite = make([] { return FireIgnite(); });
+    auto fireExtinguish = make([] { return FireExtinguish(); });
+    auto draught = make([] { return WindDraughtLoop(); });
+    auto gust = make([] { return GustHowl(); });
+    auto fanHum = make([] { return FanHumLoop(); });
+    auto fanStart = make([] { return FanClick(true); });
+    auto fanStop = make([] { return FanClick(false); });
+    auto overload = make([] { return OverloadSparks(); });
+    auto engineCrank = make([] { return EngineCrankLoop(); });
+    auto heartbeat = make([] { return Heartbeat(58.0f); });
+    a.rock = rock.get();
+    a.mud = mud.get();
+    a.wood = wood.get();
+    a.rust = rust.get();
+    a.cloth = cloth.get();
+    a.fireLoop = fireLoop.get();
+    a.fireIgnite = fireIgnite.get();
+    a.fireExtinguish = fireExtinguish.get();
+    a.draught = draught.get();
+    a.gust = gust.get();
+    a.fanHum = fanHum.get();
+    a.fanStart = fanStart.get();
+    a.fanStop = fanStop.get();
+    a.overload = overload.get();
+    a.engineCrank = engineCrank.get();
+    a.heartbeat = heartbeat.get();
+    return a;
+}
+
+void NightAssets::Clear() { Made().reset(); }
+
+}  // namespace gk::content

@@ -1,0 +1,24 @@
+#pragma once
+// The night's sounds and textures, made by code from fixed seeds. They are the same every time,
+// so they are made once, on the first night of a run, and a retry or the next night shares them.
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
+#include "game/content/NightSceneTuning.h"
+
+namespace gk::content {
+
+struct NightAssets {
+    std::shared_ptr<Texture> rock, mud, wood, rust, cloth;
+    std::shared_ptr<AudioClip> fireLoop, fireIgnite, fireExtinguish, draught, gust, fanHum, fanStart, fanStop,
+        overload, engineCrank, heartbeat;
+
+    // The run's assets, made on first use with the tuning's seeds and sizes.
+    static const NightAssets& Get(const NightSceneTuning& tuning);
+    // Forgets them, so the next night makes them again (for measuring a build from nothing).
+    static void Clear();
+};
+
+}  // namespace gk::content
