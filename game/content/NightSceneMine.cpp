@@ -485,7 +485,7 @@ void BuildDig(NightBuilder& b) {
     b.Shape("PickHead", d, MeshBuilder::Box({0.5f, 0.05f, 0.05f}), b.m.ironDark,
             {0.72f, 0.86f, t.digFaceDistance - 0.4f}, {0, 0, -8});
     Rubble(b, d, {0, 0, 0.8f}, {0, 0, t.digFaceDistance}, t.digRadius * 0.6f, 10);
-    Lantern(b, "DigLantern", d, {-0.7f, 2.15f, t.digFaceDistance - 1.7f}, t.digLanternColor, t.digLanternIntensity,
+    Lantern(b, "DigLantern", d, {-1.0f, 2.05f, t.digFaceDistance - 0.3f}, t.digLanternColor, t.digLanternIntensity,
             t.digLanternRange);
 
     // The tunnel as the blast leaves it: the bore runs on, the rock face gone, moonlight at the end.

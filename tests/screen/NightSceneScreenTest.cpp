@@ -42,6 +42,9 @@ protected:
         refs.intro->SetActive(false);
         refs.introHands->GetGameObject().SetActive(false);
         // The torches take their start fuel on the first frame and their lights come up with it.
+        Settle();
+    }
+    void Settle() {
         for (int i = 0; i < 45; ++i) engine->RunFrame(1.0 / 30.0);
     }
     void View(const Transform& view) {
@@ -64,8 +67,10 @@ protected:
         const glm::vec2 at = ScreenOf(wall);
         ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f) << name << ": the lit wall is behind the camera";
         ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360) << name << ": off screen at " << at.x << "," << at.y;
+        Settle();
         const Rgb lit = MeanAround(Shot(name + "-lit"), at, 5);
         burn(false);
+        Settle();
         const Rgb dark = MeanAround(Shot(name + "-dark"), at, 5);
         burn(true);
         EXPECT_GT(lit.r, lit.b + contrast / 4) << name << ": the light is warm: " << lit.r << "," << lit.g << "," << lit.b;
@@ -128,11 +133,13 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
         ASSERT_GT(refs.camera->WorldToScreenPoint(mouth).z, 0.0f);
         mouths[i] = glm::vec2(refs.camera->WorldToScreenPoint(mouth));
     }
-    const Image allLit = Shot("hub");
     for (int i = 0; i < 4; ++i) {
         // The bore down the tunnel glows with its torch and goes dark without it; the other
-        // tunnels do not change.
+        // tunnels do not change. Each light is given time to come back up or die away.
+        Settle();
+        const Image allLit = Shot("hub");
         Burning(i)(false);
+        Settle();
         const Image out = Shot("hub-torch" + std::to_string(i + 1) + "-out");
         Burning(i)(true);
         for (int j = 0; j < 4; ++j) {
