@@ -706,7 +706,21 @@ void BuildMine(NightBuilder& b) {
     b.m.skin->fogged = false;
     b.m.sleeve = Textured("Sleeve", assets.cloth);
     b.m.sleeve->fogged = false;
-    b.m.oxygen = Glowing("Oxygen gauge", t.oxygenColor, RenderQueue::Transparent);
+    // The oxygen gauge's colour lives in its texture at half strength: the gauge effect tints
+    // the shared material with twice a colour (white at rest, red pulses when the air is thin)
+    // and an alpha of 0, so the material is opaque and ignores the tint's alpha.
+    Image half(2, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = half.Pixel(x, y);
+            p[0] = static_cast<uint8_t>(t.oxygenColor.r * 127.5f);
+            p[1] = static_cast<uint8_t>(t.oxygenColor.g * 127.5f);
+            p[2] = static_cast<uint8_t>(t.oxygenColor.b * 127.5f);
+            p[3] = 255;
+        }
+    }
+    b.m.oxygen = Glowing("Oxygen gauge", {2, 2, 2, 1});
+    b.m.oxygen->SetTexture("_MainTex", std::make_shared<Texture>(std::move(half)));
 
     BuildCamera(b);
     BuildHub(b);
