@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
@@ -13,6 +14,28 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted = true; }
+
+// --stats: once a second of real time, the last frame's counts on standard error.
+class StatsPrinter final : public EngineSystem {
+public:
+    StatsPrinter(Engine& engine, const Renderer& renderer) : engine(engine), renderer(renderer) {
+        engine.AddSystem(*this);
+    }
+    ~StatsPrinter() override { engine.RemoveSystem(*this); }
+    void OnAfterRenderStep() override {
+        const double now = engine.time.UnscaledTimeExact();
+        if (now < nextPrint) return;
+        nextPrint = now + 1.0;
+        const RenderStats stats = renderer.LastFrameStats();
+        std::fprintf(stderr, "stats: frame %lld drawCalls %d stateChanges %d\n",
+                     static_cast<long long>(engine.time.FrameCount()), stats.drawCalls, stats.stateChanges);
+    }
+
+private:
+    Engine& engine;
+    const Renderer& renderer;
+    double nextPrint = 0.0;
+};
 
 }  // namespace
 
@@ -27,6 +50,14 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(ch
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
     RegisterScenes(engine.scenes);
+    if (options.stats) {
+        statsPrinter = std::make_unique<StatsPrinter>(engine, renderer);
+        AddStateFields([](const App& app, JsonWriter& json) {
+            const RenderStats stats = app.renderer.LastFrameStats();
+            json.Value("drawCalls", static_cast<int64_t>(stats.drawCalls));
+            json.Value("stateChanges", static_cast<int64_t>(stats.stateChanges));
+        });
+    }
 }
 
 App::~App() = default;
@@ -36,7 +67,7 @@ void App::Start() {
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
-    engine.scenes.LoadNow(0);
+    engine.scenes.LoadNow(options.scene.value_or(0));
 }
 
 void App::Run() {

@@ -55,6 +55,7 @@ private:
     // The null device in headless runs; the real one otherwise, or silence when there is none.
     AudioSystem audio{engine, MakeAudioBackend(engine.GetPlatform().IsHeadless())};
     std::vector<StateFields> stateFields;
+    std::unique_ptr<EngineSystem> statsPrinter;
 };
 
 // Set by SIGINT/SIGTERM: the game quits cleanly at the next frame.

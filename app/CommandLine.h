@@ -26,6 +26,10 @@ struct Options {
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
     bool help = false;
+    // The scene to start in instead of the loader (a build index), from --scene NAME.
+    std::optional<int> scene;
+    // Print the renderer's draw calls and state changes (stderr, and in state lines).
+    bool stats = false;
 };
 
 // Options, or the one line that says what is wrong with the command line.

@@ -15,6 +15,10 @@ void RegisterTexts(Localization& localization) {
                                  {"help", "Help"},
                                  {"resume", "Resume"},
                                  {"quit", "Quit"},
+                                 {"showcaseTitle", "The Gloamkeep Mine"},
+                                 {"showcaseHint", "Level three, east drift. Keep the flame fed."},
+                                 {"showcaseStoke", "Stoke the torch"},
+                                 {"showcaseWall", "NO WAY\nBACK"},
                              });
     localization.AddLanguage("es", "Español",
                              {
@@ -26,6 +30,10 @@ void RegisterTexts(Localization& localization) {
                                  {"help", "Ayuda"},
                                  {"resume", "Continuar"},
                                  {"quit", "Salir"},
+                                 {"showcaseTitle", "La mina de Gloamkeep"},
+                                 {"showcaseHint", "Nivel tres, galería este. Mantén viva la llama."},
+                                 {"showcaseStoke", "Avivar la antorcha"},
+                                 {"showcaseWall", "NO HAY\nVUELTA"},
                              });
     localization.AddLanguage("de", "Deutsch",
                              {
@@ -37,6 +45,10 @@ void RegisterTexts(Localization& localization) {
                                  {"help", "Hilfe"},
                                  {"resume", "Weiter"},
                                  {"quit", "Beenden"},
+                                 {"showcaseTitle", "Die Mine von Gloamkeep"},
+                                 {"showcaseHint", "Dritte Sohle, Oststrecke. Halte die Flamme am Leben."},
+                                 {"showcaseStoke", "Fackel schüren"},
+                                 {"showcaseWall", "KEIN WEG\nZURÜCK"},
                              });
 }
 
