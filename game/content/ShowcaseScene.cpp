@@ -137,7 +137,7 @@ std::shared_ptr<Texture> LanternGlow(int size) {
 
 void BuildTunnel(Engine& engine) {
     constexpr float kLength = 30.0f;
-    auto rock = Textured("Wet rock", ProceduralTexture::Rock(256, 11), {0.62f, 0.66f, 0.78f, 1.0f});
+    auto rock = Textured("Wet rock", ProceduralTexture::Rock(256, 11), {0.42f, 0.45f, 0.56f, 1.0f});
     Shape(engine, "Tunnel", MeshBuilder::Tube(2.0f, 2.5f, kLength, 28, 24), rock, {0, 0.55f, -2});
 
     auto ground = Textured("Mud", ProceduralTexture::Noise(128, 3, {0.05f, 0.045f, 0.04f, 1}, {0.2f, 0.17f, 0.14f, 1}));
@@ -192,7 +192,7 @@ SceneObject& BuildTorch(Engine& engine, const char* name, glm::vec3 position, fl
     Light& light = torch.AddComponent<Light>();
     light.color = kTorchLight;
     light.intensity = intensity;
-    light.range = 7.5f;
+    light.range = 6.2f;
     auto& flicker = torch.AddComponent<TorchFlicker>();
     flicker.baseIntensity = intensity;
     flicker.seed = seed;
@@ -201,14 +201,14 @@ SceneObject& BuildTorch(Engine& engine, const char* name, glm::vec3 position, fl
     flameCore->lit = false;
     flameCore->additive = true;
     flameCore->SetColor("_Color", {1.0f, 0.62f, 0.25f, 0.9f});
-    Shape(engine, "Flame", MeshBuilder::Sphere(0.07f, 8, 12), flameCore, position);
+    Shape(engine, "Flame", MeshBuilder::Sphere(0.09f, 8, 12), flameCore, position);
 
     SceneObject& fire = engine.CreateObject("Fire", &torch.GetTransform());
     auto& flames = fire.AddComponent<ParticleSystem>();
     flames.seed = static_cast<uint64_t>(seed * 1000.0f) + 3;
     flames.startLifetime = 0.55f;
     flames.startSpeed = 0.7f;
-    flames.startSize = 0.2f;
+    flames.startSize = 0.32f;
     flames.variation = 0.35f;
     flames.startColor = {1.0f, 0.62f, 0.22f, 0.85f};
     flames.endColor = {0.6f, 0.08f, 0.02f, 0.0f};
@@ -216,7 +216,7 @@ SceneObject& BuildTorch(Engine& engine, const char* name, glm::vec3 position, fl
     flames.gravityModifier = -0.15f;
     flames.coneAngle = 10.0f;
     flames.shapeRadius = 0.05f;
-    flames.emissionRate = 45.0f;
+    flames.emissionRate = 60.0f;
     flames.maxParticles = 80;
 
     SceneObject& sparkObject = engine.CreateObject("Sparks", &fire.GetTransform());
@@ -298,7 +298,7 @@ void BuildShowcaseScene(Engine& engine) {
         look.fogColor = kFog;
         look.fogStartDistance = 2.0f;
         look.fogEndDistance = 19.0f;
-        look.ambientLight = {0.05f, 0.06f, 0.1f, 1.0f};
+        look.ambientLight = {0.035f, 0.045f, 0.085f, 1.0f};
     }
 
     SceneObject& cameraObject = engine.CreateObject("Main Camera");
@@ -312,7 +312,7 @@ void BuildShowcaseScene(Engine& engine) {
     cameraObject.AddComponent<AudioListener>();
 
     BuildTunnel(engine);
-    SceneObject& torch = BuildTorch(engine, "Torch", {-1.25f, 0.55f, 4.2f}, 2.6f, 0.0f, true);
+    SceneObject& torch = BuildTorch(engine, "Torch", {-1.25f, 0.55f, 4.2f}, 2.2f, 0.0f, true);
     BuildTorch(engine, "Far torch", {1.25f, 0.5f, 17.5f}, 1.6f, 7.3f, false);
 
     // The draught down the shaft: bends the flames and carries the wind's sound.
@@ -331,15 +331,15 @@ void BuildShowcaseScene(Engine& engine) {
     air.spatialBlend = 0.0f;
     air.volume = 0.45f;
 
-    // Words daubed on the rock beside the torch.
+    // Words daubed on the timber over the way on.
     SceneObject& words = engine.CreateObject("Daubed words");
-    words.GetTransform().SetPosition({1.72f, 0.55f, 6.6f});
-    words.GetTransform().SetEulerAngles({0, 68, -3});
+    words.GetTransform().SetPosition({0.05f, 1.6f, 5.33f});
+    words.GetTransform().SetEulerAngles({0, 0, 1.5f});
     auto& daub = words.AddComponent<TextMesh>();
     daub.text = Term("showcaseWall");
     daub.fontSize = 72;
-    daub.characterSize = 0.0062f;
-    daub.color = {0.55f, 0.07f, 0.05f, 0.9f};
+    daub.characterSize = 0.0027f;
+    daub.color = {0.72f, 0.09f, 0.05f, 0.92f};
     daub.lineSpacing = 1.05f;
 
     ParticleSystem* fire = torch.GetTransform().Children().empty()

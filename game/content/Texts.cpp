@@ -18,7 +18,7 @@ void RegisterTexts(Localization& localization) {
                                  {"showcaseTitle", "The Gloamkeep Mine"},
                                  {"showcaseHint", "Level three, east drift. Keep the flame fed."},
                                  {"showcaseStoke", "Stoke the torch"},
-                                 {"showcaseWall", "NO WAY\nBACK"},
+                                 {"showcaseWall", "NO WAY BACK"},
                              });
     localization.AddLanguage("es", "Español",
                              {
@@ -33,7 +33,7 @@ void RegisterTexts(Localization& localization) {
                                  {"showcaseTitle", "La mina de Gloamkeep"},
                                  {"showcaseHint", "Nivel tres, galería este. Mantén viva la llama."},
                                  {"showcaseStoke", "Avivar la antorcha"},
-                                 {"showcaseWall", "NO HAY\nVUELTA"},
+                                 {"showcaseWall", "NO HAY VUELTA"},
                              });
     localization.AddLanguage("de", "Deutsch",
                              {
@@ -48,7 +48,7 @@ void RegisterTexts(Localization& localization) {
                                  {"showcaseTitle", "Die Mine von Gloamkeep"},
                                  {"showcaseHint", "Dritte Sohle, Oststrecke. Halte die Flamme am Leben."},
                                  {"showcaseStoke", "Fackel schüren"},
-                                 {"showcaseWall", "KEIN WEG\nZURÜCK"},
+                                 {"showcaseWall", "KEIN ZURÜCK"},
                              });
 }
 
