@@ -26,6 +26,15 @@ TEST(CommandLineTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
 }
 
+TEST(CommandLineTest, SceneFlagStartsTheShowcaseAndStatsFlagTurnsOnTheCounts) {
+    const Options o = std::get<Options>(Parse({"--scene", "showcase", "--stats"}));
+    EXPECT_EQ(o.scene, 10);
+    EXPECT_TRUE(o.stats);
+    const Options plain = std::get<Options>(Parse({}));
+    EXPECT_FALSE(plain.scene.has_value()) << "without the flag the game starts in the loader";
+    EXPECT_FALSE(plain.stats);
+}
+
 TEST(CommandLineTest, DefaultsAreAWindowAt1280x720AtThirtyFrames) {
     const Options o = std::get<Options>(Parse({}));
     EXPECT_FALSE(o.headless);
@@ -62,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
                       BadCase{{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
                       BadCase{{"--headless=yes"}, "--headless takes no value"},
-                      BadCase{{"--keep-running"}, "--keep-running goes with --script"}));
+                      BadCase{{"--keep-running"}, "--keep-running goes with --script"},
+                      BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
+                      BadCase{{"--scene"}, "--scene needs a value: NAME"},
+                      BadCase{{"--stats=1"}, "--stats takes no value"}));
 
 }  // namespace
 }  // namespace gk
