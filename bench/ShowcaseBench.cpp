@@ -1,0 +1,61 @@
+// The showcase tunnel at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), frame by frame:
+// the median and 95th-percentile frame time over 300 frames, without the 30 fps limiter, and
+// the renderer's draw calls and state changes per frame. scripts/bench starts its own Xvfb when
+// no display is set.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/content/ShowcaseScene.h"
+
+namespace gk {
+namespace {
+
+void ShowcaseFrame(benchmark::State& state) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    SdlOptions options;
+    options.size = {1280, 720};
+    options.title = "Gloamkeep showcase bench";
+    auto opened = SdlPlatform::Open(options);
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        state.SkipWithError(("no window: " + *error).c_str());
+        return;
+    }
+    Engine engine(std::move(std::get<std::unique_ptr<SdlPlatform>>(opened)));
+    Renderer renderer(engine);
+    ParticleWorld particles(engine);
+    engine.time.SetTargetFrameRate(0);  // measure the frame, not the limiter's sleep
+    BuildShowcaseScene(engine);
+    // Warm up: uploads, the glyph atlas, the fire reaching its steady state.
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 30.0);
+
+    std::vector<double> frames;
+    frames.reserve(300);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame(1.0 / 30.0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds * 1000.0);
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
+    state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
+}
+BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gk
+
+BENCHMARK_MAIN();
