@@ -19,7 +19,9 @@ namespace gk {
 extern const unsigned char kEmbeddedFont[];
 extern const std::size_t kEmbeddedFontSize;
 
-std::span<const unsigned char> EmbeddedFontData() { return {kEmbeddedFont, kEmbeddedFontSize}; }
+std::span<const unsigned char> EmbeddedFontData() {
+    return {kEmbeddedFont, kEmbeddedFontSize};
+}
 
 namespace {
 
@@ -93,7 +95,8 @@ float Font::Advance(char32_t codepoint, float size) const {
 
 const AtlasGlyph& Font::Glyph(char32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
+    const uint64_t key =
+        (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
     if (auto found = glyphs.find(key); found != glyphs.end()) return found->second;
     if (!info) return missing;
 
@@ -118,7 +121,8 @@ const AtlasGlyph& Font::Glyph(char32_t codepoint, int pixelSize) {
         stbtt_MakeCodepointBitmap(info.get(), coverage.data(), w, h, w, scale, scale, cp);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                atlas->image.Pixel(shelfX + x, shelfY + y)[3] = coverage[static_cast<size_t>(y * w + x)];
+                atlas->image.Pixel(shelfX + x, shelfY + y)[3] =
+                    coverage[static_cast<size_t>(y * w + x)];
             }
         }
         const float size = kAtlasSize;

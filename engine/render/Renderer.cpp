@@ -49,9 +49,10 @@ std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, b
     return material;
 }
 
-void Quad(Renderer::UiFrame& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, Color color) {
-    const UiVertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color}, c{max, uvMax, color},
-        d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+void Quad(Renderer::UiFrame& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+          Color color) {
+    const UiVertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color},
+        c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
     out.vertices.insert(out.vertices.end(), {a, b, c, a, c, d});
     out.batches.back().vertexCount += 6;
 }
@@ -63,14 +64,16 @@ void Begin(Renderer::UiFrame& out, const Texture* texture) {
 }
 
 // A clockwise fill from the top of the rectangle round to amount of a full turn, as a fan.
-void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, glm::vec2 uvMax, Color color) {
+void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, glm::vec2 uvMax,
+                Color color) {
     const glm::vec2 centre = r.Center(), half = r.Size() * 0.5f;
     if (half.x <= 0.0f || half.y <= 0.0f) return;
     const float full = 2.0f * std::numbers::pi_v<float>;
     const float end = amount * full;
     const float corner = std::atan2(half.x, half.y);
     std::vector<float> angles{0.0f};
-    for (float c : {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner, full - corner}) {
+    for (float c : {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
+                    full - corner}) {
         if (c < end) angles.push_back(c);
     }
     angles.push_back(end);
@@ -133,11 +136,14 @@ std::shared_ptr<Texture> Renderer::FindTexture(TextureId id) const {
     return registered[id - 1];
 }
 
-void Renderer::CaptureScreenToTexture(std::shared_ptr<Texture> target, std::function<void(Texture&)> done) {
+void Renderer::CaptureScreenToTexture(std::shared_ptr<Texture> target,
+                                      std::function<void(Texture&)> done) {
     if (target) captures.push_back({std::move(target), std::move(done)});
 }
 
-void Renderer::OnSceneTeardown() { particleMeshes.clear(); }
+void Renderer::OnSceneTeardown() {
+    particleMeshes.clear();
+}
 
 FrameData Renderer::MakeFrame() const {
     FrameData frame;
@@ -192,17 +198,20 @@ void Renderer::OnAfterRenderStep() {
 }
 
 void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
-    const auto advance = [this](char32_t cp, int size) { return font.Advance(cp, static_cast<float>(size)); };
+    const auto advance = [this](char32_t cp, int size) {
+        return font.Advance(cp, static_cast<float>(size));
+    };
     for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
         if (!text->IsActiveAndEnabled()) continue;
         std::string key = text->text;
         key += '\0';
         key += std::to_string(text->fontSize) + ',' + std::to_string(text->characterSize) + ',' +
                std::to_string(static_cast<int>(text->anchor)) + ',' +
-               std::to_string(static_cast<int>(text->alignment)) + ',' + std::to_string(text->letterSpacing) +
-               ',' + std::to_string(text->lineSpacing) + ',' + (text->richText ? "r" : "p") + ',' +
-               std::to_string(text->color.r) + ',' + std::to_string(text->color.g) + ',' +
-               std::to_string(text->color.b) + ',' + std::to_string(text->color.a);
+               std::to_string(static_cast<int>(text->alignment)) + ',' +
+               std::to_string(text->letterSpacing) + ',' + std::to_string(text->lineSpacing) + ',' +
+               (text->richText ? "r" : "p") + ',' + std::to_string(text->color.r) + ',' +
+               std::to_string(text->color.g) + ',' + std::to_string(text->color.b) + ',' +
+               std::to_string(text->color.a);
         if (text->mesh && key == text->builtKey) continue;
         TextLayoutSettings settings;
         settings.fontSize = std::max(1, text->fontSize);
@@ -215,7 +224,8 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         settings.boxSize = {measured.width, measured.height};
         const TextLayout layout = LayoutText(text->text, settings, advance);
         const int anchor = static_cast<int>(text->anchor);
-        const glm::vec2 origin{-(anchor % 3) * 0.5f * measured.width, -(2 - anchor / 3) * 0.5f * measured.height};
+        const glm::vec2 origin{-(anchor % 3) * 0.5f * measured.width,
+                               -(2 - anchor / 3) * 0.5f * measured.height};
         auto mesh = std::make_shared<Mesh>();
         const float unit = text->characterSize;
         for (const TextLine& line : layout.lines) {
@@ -224,10 +234,12 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
                 const AtlasGlyph& glyph = font.Glyph(placed.codepoint, placed.size);
                 if (glyph.empty) continue;
                 const glm::vec2 pen = origin + glm::vec2(placed.x, baseline);
-                const glm::vec2 min = (pen + glyph.boxMin) * unit, max = (pen + glyph.boxMax) * unit;
+                const glm::vec2 min = (pen + glyph.boxMin) * unit,
+                                max = (pen + glyph.boxMax) * unit;
                 const auto first = static_cast<uint32_t>(mesh->vertices.size());
-                mesh->vertices.insert(mesh->vertices.end(),
-                                      {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}});
+                mesh->vertices.insert(
+                    mesh->vertices.end(),
+                    {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}});
                 mesh->uv.insert(mesh->uv.end(), {glyph.uvMin,
                                                  {glyph.uvMax.x, glyph.uvMin.y},
                                                  glyph.uvMax,
@@ -251,10 +263,12 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         entry.frame = frameCount;
         BuildParticleMesh(*system, frame, *entry.mesh);
     }
-    std::erase_if(particleMeshes, [&](const auto& entry) { return entry.second.frame != frameCount; });
+    std::erase_if(particleMeshes,
+                  [&](const auto& entry) { return entry.second.frame != frameCount; });
 }
 
-void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& frame, Mesh& mesh) const {
+void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& frame,
+                                 Mesh& mesh) const {
     // Quads facing the camera, in the world.
     const glm::vec3 right{frame.view[0][0], frame.view[1][0], frame.view[2][0]};
     const glm::vec3 up{frame.view[0][1], frame.view[1][1], frame.view[2][1]};
@@ -269,11 +283,13 @@ void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& 
         const float half = particle.size * 0.5f;
         const glm::vec3 r = right * half, u = up * half;
         const auto first = static_cast<uint32_t>(mesh.vertices.size());
-        mesh.vertices.insert(mesh.vertices.end(), {centre - r - u, centre + r - u, centre + r + u, centre - r + u});
+        mesh.vertices.insert(mesh.vertices.end(),
+                             {centre - r - u, centre + r - u, centre + r + u, centre - r + u});
         mesh.uv.insert(mesh.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         mesh.colors.insert(mesh.colors.end(), 4, particle.color);
         mesh.normals.insert(mesh.normals.end(), 4, toCamera);
-        mesh.triangles.insert(mesh.triangles.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+        mesh.triangles.insert(mesh.triangles.end(),
+                              {first, first + 2, first + 1, first, first + 3, first + 2});
     }
     mesh.RecalculateBounds();
     mesh.MarkChanged();
@@ -287,13 +303,16 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     };
     std::vector<PointLightData> lights;
     for (Light* light : engine.scene.FindObjectsOfType<Light>()) {
-        if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f || light->range <= 0.0f) continue;
-        lights.push_back({light->GetTransform().Position(), light->color * light->intensity, light->range});
+        if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f || light->range <= 0.0f)
+            continue;
+        lights.push_back(
+            {light->GetTransform().Position(), light->color * light->intensity, light->range});
         lights.back().color.a = 1.0f;
     }
 
     std::vector<Candidate> candidates;
-    auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model, bool overlay) {
+    auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
+                   bool overlay) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
         Candidate c;
         c.item.mesh = mesh;
@@ -306,7 +325,8 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     };
     for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
-        add(renderer->mesh.get(), renderer->DrawnMaterial(), renderer->GetTransform().LocalToWorld(), false);
+        add(renderer->mesh.get(), renderer->DrawnMaterial(),
+            renderer->GetTransform().LocalToWorld(), false);
     }
     for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
         if (!text->IsActiveAndEnabled()) continue;
@@ -322,10 +342,11 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         size_t count = lights.size();
         if (count > static_cast<size_t>(kMaxLightsPerDraw)) {
             for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-            std::partial_sort(order.begin(), order.begin() + kMaxLightsPerDraw, order.end(), [&](int a, int b) {
-                return glm::distance(lights[a].position, c.centre) - lights[a].range <
-                       glm::distance(lights[b].position, c.centre) - lights[b].range;
-            });
+            std::partial_sort(
+                order.begin(), order.begin() + kMaxLightsPerDraw, order.end(), [&](int a, int b) {
+                    return glm::distance(lights[a].position, c.centre) - lights[a].range <
+                           glm::distance(lights[b].position, c.centre) - lights[b].range;
+                });
             count = kMaxLightsPerDraw;
             for (size_t i = 0; i < count; ++i) c.item.lights[i] = lights[order[i]];
         } else {
@@ -336,14 +357,15 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
 
     // Opaque and cutout: grouped by material (fewer state changes), near to far within it;
     // transparent: far to near so that each blends over what lies behind it.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
-        if (qa != qb) return qa < qb;
-        if (qa == RenderQueue::Transparent) return a.distance > b.distance;
-        if (a.item.material != b.item.material) return a.item.material < b.item.material;
-        if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
-        return a.distance < b.distance;
-    });
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
+            if (qa != qb) return qa < qb;
+            if (qa == RenderQueue::Transparent) return a.distance > b.distance;
+            if (a.item.material != b.item.material) return a.item.material < b.item.material;
+            if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
+            return a.distance < b.distance;
+        });
     std::vector<DrawItem> items;
     items.reserve(candidates.size());
     for (const Candidate& c : candidates) items.push_back(c.item);
@@ -369,15 +391,19 @@ Renderer::UiFrame Renderer::BuildUi() {
             }
             Rect r = entry.rect;
             if (texture && image->preserveAspect && texture->Height() > 0) {
-                const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+                const float aspect =
+                    static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
                 const float width = std::min(r.width, r.height * aspect), height = width / aspect;
-                r = {r.x + (r.width - width) * 0.5f, r.y + (r.height - height) * 0.5f, width, height};
+                r = {r.x + (r.width - width) * 0.5f, r.y + (r.height - height) * 0.5f, width,
+                     height};
             }
-            glm::vec2 uvMin = texture ? glm::vec2(0.0f) : white, uvMax = texture ? glm::vec2(1.0f) : white;
+            glm::vec2 uvMin = texture ? glm::vec2(0.0f) : white,
+                      uvMax = texture ? glm::vec2(1.0f) : white;
             Begin(out, texture ? texture.get() : atlas);
             const float amount = image->type == UiImage::Type::Filled ? image->FillAmount() : 1.0f;
             if (amount <= 0.0f) continue;
-            if (image->type == UiImage::Type::Filled && image->fillMethod == UiImage::FillMethod::Radial360) {
+            if (image->type == UiImage::Type::Filled &&
+                image->fillMethod == UiImage::FillMethod::Radial360) {
                 if (amount < 1.0f) {
                     RadialFill(out, r, amount, uvMin, uvMax, color);
                     continue;
@@ -386,7 +412,8 @@ Renderer::UiFrame Renderer::BuildUi() {
                 const bool fromEnd = image->fillOrigin == UiImage::FillOrigin::End;
                 const int axis = image->fillMethod == UiImage::FillMethod::Horizontal ? 0 : 1;
                 glm::vec2 min = r.Min(), max = r.Max();
-                const float cut = (max[axis] - min[axis]) * amount, uvCut = (uvMax[axis] - uvMin[axis]) * amount;
+                const float cut = (max[axis] - min[axis]) * amount,
+                            uvCut = (uvMax[axis] - uvMin[axis]) * amount;
                 if (fromEnd) {
                     min[axis] = max[axis] - cut;
                     uvMin[axis] = uvMax[axis] - uvCut;
@@ -420,8 +447,9 @@ void Renderer::AppendText(const DrawEntry& entry, UiFrame& out) {
     } else if (settings.boxSize.y > 0.0f) {
         scale = entry.rect.height / settings.boxSize.y;
     }
-    const TextLayout layout =
-        LayoutText(text.text, settings, [this](char32_t cp, int size) { return font.Advance(cp, static_cast<float>(size)); });
+    const TextLayout layout = LayoutText(text.text, settings, [this](char32_t cp, int size) {
+        return font.Advance(cp, static_cast<float>(size));
+    });
     Begin(out, font.AtlasTexture().get());
     for (const TextLine& line : layout.lines) {
         const float baseline = line.top - font.AscentFraction() * static_cast<float>(line.size);
@@ -434,7 +462,8 @@ void Renderer::AppendText(const DrawEntry& entry, UiFrame& out) {
             glm::vec2 pen{entry.rect.x + placed.x * scale, entry.rect.y + baseline * scale};
             // Whole pixels keep glyphs drawn at their raster size sharp.
             if (std::abs(k - 1.0f) < 0.02f) pen = glm::round(pen);
-            Quad(out, pen + glyph.boxMin * k, pen + glyph.boxMax * k, glyph.uvMin, glyph.uvMax, color);
+            Quad(out, pen + glyph.boxMin * k, pen + glyph.boxMax * k, glyph.uvMin, glyph.uvMax,
+                 color);
         }
     }
 }

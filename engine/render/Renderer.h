@@ -66,7 +66,8 @@ public:
 
     // At the end of this frame's render (the after-render step) the frame is copied into the
     // texture, which is resized to the screen; then done runs.
-    void CaptureScreenToTexture(std::shared_ptr<Texture> target, std::function<void(Texture&)> done = {});
+    void CaptureScreenToTexture(std::shared_ptr<Texture> target,
+                                std::function<void(Texture&)> done = {});
 
 private:
     struct CaptureRequest {

@@ -9,7 +9,8 @@
 namespace gk {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int>, 1> kStartable{{{"showcase", kShowcaseSceneIndex}}};
+constexpr std::array<std::pair<std::string_view, int>, 1> kStartable{
+    {{"showcase", kShowcaseSceneIndex}}};
 
 }  // namespace
 
@@ -28,7 +29,8 @@ std::optional<int> StartableSceneIndex(std::string_view name) {
 
 std::string StartableSceneNames() {
     std::string names;
-    for (const auto& [known, index] : kStartable) names += (names.empty() ? "" : ", ") + std::string(known);
+    for (const auto& [known, index] : kStartable)
+        names += (names.empty() ? "" : ", ") + std::string(known);
     return names;
 }
 

@@ -46,7 +46,8 @@ public:
         const float t = GetEngine().time.GameTime() + seed;
         const float slow = ValueNoise3({t * 3.1f, seed, 0.0f}, 17u);
         const float fast = ValueNoise3({t * 13.7f, 0.0f, seed}, 29u);
-        light->intensity = baseIntensity * (1.0f - depth + depth * (0.65f * slow + 0.35f * fast) * 1.6f);
+        light->intensity =
+            baseIntensity * (1.0f - depth + depth * (0.65f * slow + 0.35f * fast) * 1.6f);
         GetTransform().SetLocalPosition(home + glm::vec3(fast - 0.5f, slow - 0.5f, 0.0f) * 0.05f);
     }
 
@@ -74,8 +75,9 @@ std::string Term(std::string_view term) {
     return texts.Translate(term);
 }
 
-MeshRenderer& Shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                    glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), Transform* parent = nullptr) {
+MeshRenderer& Shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<Material> material, glm::vec3 position,
+                    glm::vec3 euler = glm::vec3(0.0f), Transform* parent = nullptr) {
     SceneObject& object = engine.CreateObject(name, parent);
     object.GetTransform().SetLocalPosition(position);
     object.GetTransform().SetLocalEulerAngles(euler);
@@ -85,15 +87,17 @@ MeshRenderer& Shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh
     return renderer;
 }
 
-std::shared_ptr<Material> Textured(const char* name, std::shared_ptr<Texture> texture, Color tint = Color::white) {
+std::shared_ptr<Material> Textured(const char* name, std::shared_ptr<Texture> texture,
+                                   Color tint = Color::white) {
     auto material = std::make_shared<Material>(name);
     material->SetTexture("_MainTex", std::move(texture));
     material->SetColor("_Color", tint);
     return material;
 }
 
-SceneObject& UiObject(Engine& engine, const char* name, Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                      glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+SceneObject& UiObject(Engine& engine, const char* name, Transform& parent, glm::vec2 anchorMin,
+                      glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size,
+                      glm::vec2 pivot = {0.5f, 0.5f}) {
     SceneObject& object = engine.CreateObject(name, &parent);
     auto& rect = object.AddComponent<RectTransform>();
     rect.anchorMin = anchorMin;
@@ -104,7 +108,8 @@ SceneObject& UiObject(Engine& engine, const char* name, Transform& parent, glm::
     return object;
 }
 
-Text& Label(SceneObject& object, std::string_view term, int size, TextAnchor alignment, Color color) {
+Text& Label(SceneObject& object, std::string_view term, int size, TextAnchor alignment,
+            Color color) {
     Text& text = object.AddComponent<Text>();
     text.fontSize = size;
     text.alignment = alignment;
@@ -140,8 +145,10 @@ void BuildTunnel(Engine& engine) {
     auto rock = Textured("Wet rock", ProceduralTexture::Rock(256, 11), {0.42f, 0.45f, 0.56f, 1.0f});
     Shape(engine, "Tunnel", MeshBuilder::Tube(2.0f, 2.5f, kLength, 28, 24), rock, {0, 0.55f, -2});
 
-    auto ground = Textured("Mud", ProceduralTexture::Noise(128, 3, {0.05f, 0.045f, 0.04f, 1}, {0.2f, 0.17f, 0.14f, 1}));
-    Shape(engine, "Floor", MeshBuilder::Plane({3.8f, kLength}, 12), ground, {0, -1.0f, kLength * 0.5f - 2});
+    auto ground = Textured("Mud", ProceduralTexture::Noise(128, 3, {0.05f, 0.045f, 0.04f, 1},
+                                                           {0.2f, 0.17f, 0.14f, 1}));
+    Shape(engine, "Floor", MeshBuilder::Plane({3.8f, kLength}, 12), ground,
+          {0, -1.0f, kLength * 0.5f - 2});
 
     // Standing water in the ruts: dark, a little blue, catching the torch.
     auto water = std::make_shared<Material>("Puddle", RenderQueue::Transparent);
@@ -170,22 +177,25 @@ void BuildTunnel(Engine& engine) {
     Shape(engine, "Rail", rail, iron, {0.45f, -0.93f, kLength * 0.5f - 2});
     auto sleeper = MeshBuilder::Box({1.3f, 0.07f, 0.22f});
     for (int i = 0; i < 40; ++i) {
-        Shape(engine, "Sleeper", sleeper, timber, {0.0f, -0.97f, -1.0f + 0.75f * i}, {0, (i % 3 - 1) * 4.0f, 0});
+        Shape(engine, "Sleeper", sleeper, timber, {0.0f, -0.97f, -1.0f + 0.75f * i},
+              {0, (i % 3 - 1) * 4.0f, 0});
     }
 
     Shape(engine, "Barrel", MeshBuilder::Cylinder(0.32f, 0.85f, 16), iron, {1.25f, -0.57f, 6.2f});
-    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({1.3f, 0.8f, 1.1f}, 0.18f, 21), rock, {-1.05f, -0.7f, 7.2f});
-    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({0.6f, 0.4f, 0.5f}, 0.2f, 22), rock, {1.1f, -0.82f, 3.0f},
-          {0, 30, 0});
-    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({0.9f, 0.5f, 0.7f}, 0.2f, 23), rock, {-0.9f, -0.78f, 12.5f},
-          {0, -20, 0});
+    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({1.3f, 0.8f, 1.1f}, 0.18f, 21), rock,
+          {-1.05f, -0.7f, 7.2f});
+    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({0.6f, 0.4f, 0.5f}, 0.2f, 22), rock,
+          {1.1f, -0.82f, 3.0f}, {0, 30, 0});
+    Shape(engine, "Fallen rock", MeshBuilder::RockBlock({0.9f, 0.5f, 0.7f}, 0.2f, 23), rock,
+          {-0.9f, -0.78f, 12.5f}, {0, -20, 0});
 }
 
-SceneObject& BuildTorch(Engine& engine, const char* name, glm::vec3 position, float intensity, float seed,
-                        bool withSound) {
-    auto handleWood = Textured("Torch handle", ProceduralTexture::Wood(64, 8), {0.5f, 0.4f, 0.32f, 1});
-    Shape(engine, "Torch handle", MeshBuilder::Cylinder(0.04f, 0.5f, 8), handleWood, position + glm::vec3(0, -0.22f, 0),
-          {0, 0, position.x < 0 ? -18.0f : 18.0f});
+SceneObject& BuildTorch(Engine& engine, const char* name, glm::vec3 position, float intensity,
+                        float seed, bool withSound) {
+    auto handleWood =
+        Textured("Torch handle", ProceduralTexture::Wood(64, 8), {0.5f, 0.4f, 0.32f, 1});
+    Shape(engine, "Torch handle", MeshBuilder::Cylinder(0.04f, 0.5f, 8), handleWood,
+          position + glm::vec3(0, -0.22f, 0), {0, 0, position.x < 0 ? -18.0f : 18.0f});
 
     SceneObject& torch = engine.CreateObject(name);
     torch.GetTransform().SetPosition(position);
@@ -253,34 +263,40 @@ void BuildPanel(Engine& engine, Renderer* renderer, ParticleSystem& fire) {
     canvasObject.AddComponent<RectTransform>().Stretch();
     Transform& root = canvasObject.GetTransform();
 
-    SceneObject& panel = UiObject(engine, "Panel", root, {0, 0}, {0, 0}, {28, 28}, {430, 186}, {0, 0});
+    SceneObject& panel =
+        UiObject(engine, "Panel", root, {0, 0}, {0, 0}, {28, 28}, {430, 186}, {0, 0});
     panel.AddComponent<UiImage>().color = {0.03f, 0.025f, 0.03f, 0.72f};
     auto& group = panel.AddComponent<CanvasGroup>();
     group.alpha = 0.95f;
-    SceneObject& edge = UiObject(engine, "Edge", panel.GetTransform(), {0, 1}, {1, 1}, {0, -1}, {0, 2});
+    SceneObject& edge =
+        UiObject(engine, "Edge", panel.GetTransform(), {0, 1}, {1, 1}, {0, -1}, {0, 2});
     edge.AddComponent<UiImage>().color = {0.75f, 0.42f, 0.16f, 0.8f};
 
-    SceneObject& title = UiObject(engine, "Title", panel.GetTransform(), {0, 1}, {1, 1}, {20, -16}, {-130, 40},
-                                  {0, 1});
+    SceneObject& title = UiObject(engine, "Title", panel.GetTransform(), {0, 1}, {1, 1}, {20, -16},
+                                  {-130, 40}, {0, 1});
     title.GetComponent<RectTransform>()->anchoredPosition = {110, -14};
     title.GetComponent<RectTransform>()->sizeDelta = {-130, 40};
     Label(title, "showcaseTitle", 30, TextAnchor::UpperLeft, {0.93f, 0.82f, 0.64f, 1});
-    SceneObject& hint = UiObject(engine, "Hint", panel.GetTransform(), {0, 1}, {1, 1}, {110, -56}, {-130, 56}, {0, 1});
-    Text& hintText = Label(hint, "showcaseHint", 17, TextAnchor::UpperLeft, {0.66f, 0.62f, 0.58f, 1});
+    SceneObject& hint = UiObject(engine, "Hint", panel.GetTransform(), {0, 1}, {1, 1}, {110, -56},
+                                 {-130, 56}, {0, 1});
+    Text& hintText =
+        Label(hint, "showcaseHint", 17, TextAnchor::UpperLeft, {0.66f, 0.62f, 0.58f, 1});
     hintText.lineSpacing = 1.15f;
 
-    SceneObject& lantern = UiObject(engine, "Lantern", panel.GetTransform(), {0, 1}, {0, 1}, {56, -56}, {72, 72});
+    SceneObject& lantern =
+        UiObject(engine, "Lantern", panel.GetTransform(), {0, 1}, {0, 1}, {56, -56}, {72, 72});
     auto& glow = lantern.AddComponent<UiImage>();
     glow.raycastTarget = false;
     glow.preserveAspect = true;
     if (renderer) glow.texture = renderer->RegisterTexture(LanternGlow(64));
     lantern.AddComponent<LanternPulse>();
 
-    SceneObject& button = UiObject(engine, "StokeButton", panel.GetTransform(), {0, 0}, {0, 0}, {20, 18}, {220, 50},
-                                   {0, 0});
+    SceneObject& button = UiObject(engine, "StokeButton", panel.GetTransform(), {0, 0}, {0, 0},
+                                   {20, 18}, {220, 50}, {0, 0});
     button.AddComponent<UiImage>().color = {0.42f, 0.16f, 0.07f, 0.95f};
     auto& control = button.AddComponent<Button>();
-    SceneObject& caption = UiObject(engine, "Caption", button.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    SceneObject& caption =
+        UiObject(engine, "Caption", button.GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Label(caption, "showcaseStoke", 22, TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.75f, 1});
     Handle<ParticleSystem> flames(fire);
     control.onClick.AddListener([flames] {
@@ -344,7 +360,11 @@ void BuildShowcaseScene(Engine& engine) {
 
     ParticleSystem* fire = torch.GetTransform().Children().empty()
                                ? nullptr
-                               : torch.GetTransform().Children().front()->GetGameObject().GetComponent<ParticleSystem>();
+                               : torch.GetTransform()
+                                     .Children()
+                                     .front()
+                                     ->GetGameObject()
+                                     .GetComponent<ParticleSystem>();
     if (fire) BuildPanel(engine, renderer, *fire);
 }
 

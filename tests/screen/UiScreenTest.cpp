@@ -57,7 +57,8 @@ TEST_F(UiScreenTest, TextLightsPixelsInsideItsRectangleAndNowhereElse) {
     EXPECT_GT(BrightIn(frame, {20, 140, 200, 60}), 150) << "the glyphs are drawn in the text's box";
     EXPECT_EQ(BrightIn(frame, {0, 0, 320, 130}), 0);
     EXPECT_EQ(BrightIn(frame, {0, 205, 320, 35}), 0);
-    EXPECT_EQ(BrightIn(frame, {120, 140, 200, 60}), 0) << "three letters at 40 px end well before x 120";
+    EXPECT_EQ(BrightIn(frame, {120, 140, 200, 60}), 0)
+        << "three letters at 40 px end well before x 120";
     // Over the scene: a white box behind the text takes the text's colour where glyphs are.
     text.color = Color::red;
     AddShape(MeshBuilder::Box({20, 20, 1}), Unlit(Color::white), {0, 0, 5});
@@ -127,7 +128,8 @@ TEST_F(UiScreenTest, ShowcaseTunnelIsWarmAtTheTorchAndBlueBlackDownTheDrift) {
     Camera* camera = Camera::Main(*engine);
     ASSERT_NE(camera, nullptr);
     int total = 0;
-    for (size_t i = 0; i < frame.rgba.size(); i += 4) total += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+        total += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
     EXPECT_GT(total / (frame.width * frame.height), 15) << "not a black frame";
 
     // Around the torch's flame: bright and warm.

@@ -52,13 +52,14 @@ std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Creat
 }
 
 unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const char* name,
-                             std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER,
-                        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, vertex), error);
+                              std::string& error) {
+    GLuint vs =
+        Compile(GL_VERTEX_SHADER,
+                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, vertex), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, fragment),
-                        error);
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER,
+                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, fragment), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

@@ -64,7 +64,8 @@ TEST_F(UiDrawTest, PlainRectanglesAndTextsShareTheAtlasBatchUntilAnotherTextureC
     Renderer::UiFrame ui = renderer.BuildUi();
     ASSERT_EQ(ui.batches.size(), 1u);
     EXPECT_EQ(ui.batches[0].texture, renderer.GetFont().AtlasTexture().get());
-    EXPECT_EQ(ui.batches[0].vertexCount, 6 * (2 + 12)) << "two rectangles and twelve visible glyphs";
+    EXPECT_EQ(ui.batches[0].vertexCount, 6 * (2 + 12))
+        << "two rectangles and twelve visible glyphs";
 
     auto photo = std::make_shared<Texture>(Image(4, 4));
     auto& raw = Add<RawImage>({0, 400}, {64, 64});
@@ -124,13 +125,23 @@ TEST_P(FilledImage, CoversOnlyItsAmountFromItsOrigin) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FilledImage,
     ::testing::Values(
-        FillCase{UiImage::FillMethod::Horizontal, UiImage::FillOrigin::Start, 0.25f, {100, 100, 50, 100}},
-        FillCase{UiImage::FillMethod::Horizontal, UiImage::FillOrigin::End, 0.25f, {250, 100, 50, 100}},
-        FillCase{UiImage::FillMethod::Vertical, UiImage::FillOrigin::Start, 0.5f, {100, 100, 200, 50}},
-        FillCase{UiImage::FillMethod::Vertical, UiImage::FillOrigin::End, 0.5f, {100, 150, 200, 50}},
+        FillCase{UiImage::FillMethod::Horizontal,
+                 UiImage::FillOrigin::Start,
+                 0.25f,
+                 {100, 100, 50, 100}},
+        FillCase{
+            UiImage::FillMethod::Horizontal, UiImage::FillOrigin::End, 0.25f, {250, 100, 50, 100}},
+        FillCase{
+            UiImage::FillMethod::Vertical, UiImage::FillOrigin::Start, 0.5f, {100, 100, 200, 50}},
+        FillCase{
+            UiImage::FillMethod::Vertical, UiImage::FillOrigin::End, 0.5f, {100, 150, 200, 50}},
         // A quarter turn clockwise from the top: the upper right quarter.
-        FillCase{UiImage::FillMethod::Radial360, UiImage::FillOrigin::Start, 0.25f, {200, 150, 100, 50}},
-        FillCase{UiImage::FillMethod::Radial360, UiImage::FillOrigin::Start, 1.0f, {100, 100, 200, 100}}));
+        FillCase{
+            UiImage::FillMethod::Radial360, UiImage::FillOrigin::Start, 0.25f, {200, 150, 100, 50}},
+        FillCase{UiImage::FillMethod::Radial360,
+                 UiImage::FillOrigin::Start,
+                 1.0f,
+                 {100, 100, 200, 100}}));
 
 TEST_F(UiDrawTest, EmptyFillAndZeroSizeDrawNothing) {
     auto& image = Add<UiImage>({100, 100}, {200, 100});
@@ -180,8 +191,10 @@ TEST_F(UiDrawTest, EmbeddedFontMeasuresAndRasterisesIntoTheAtlas) {
     EXPECT_GT(g.boxMax.y, 8.0f);
     const Image& atlas = font.AtlasTexture()->image;
     int covered = 0;
-    const int x0 = static_cast<int>(g.uvMin.x * atlas.width), x1 = static_cast<int>(g.uvMax.x * atlas.width);
-    const int y0 = static_cast<int>((1 - g.uvMax.y) * atlas.height), y1 = static_cast<int>((1 - g.uvMin.y) * atlas.height);
+    const int x0 = static_cast<int>(g.uvMin.x * atlas.width),
+              x1 = static_cast<int>(g.uvMax.x * atlas.width);
+    const int y0 = static_cast<int>((1 - g.uvMax.y) * atlas.height),
+              y1 = static_cast<int>((1 - g.uvMin.y) * atlas.height);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) covered += atlas.Pixel(x, y)[3] > 128;
     EXPECT_GT(covered, 20);
