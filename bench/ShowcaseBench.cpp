@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +56,25 @@ void ShowcaseFrame(benchmark::State& state) {
     state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
 }
 BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The CPU side of the showcase's UI each frame: draw order, text layout with the real font's
+// advances, atlas lookups and the batched triangles (no GPU).
+void ShowcaseUiTriangles(benchmark::State& state) {
+    HeadlessOptions options;
+    options.screenSize = {1280, 720};
+    Engine engine(std::make_unique<HeadlessPlatform>(options));
+    Renderer renderer(engine);
+    BuildShowcaseScene(engine);
+    engine.RunFrame(1.0 / 30.0);
+    size_t vertices = 0;
+    for (auto _ : state) {
+        Renderer::UiFrame ui = renderer.BuildUi();
+        vertices = ui.vertices.size();
+        benchmark::DoNotOptimize(ui);
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(ShowcaseUiTriangles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gk
