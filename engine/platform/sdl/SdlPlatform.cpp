@@ -251,20 +251,3 @@ std::filesystem::path SdlPlatform::SaveScreenshot() {
 }
 
 }  // namespace gk
-
-// Sanitised builds: the system's D-Bus (opened by SDL) and GL driver keep allocations for the
-// life of the process and free them at no point we can reach; leak reports stay for our code.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libgallium\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libX11.so\n";
-}
-
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
