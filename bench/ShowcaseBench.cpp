@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ void ShowcaseFrame(benchmark::State& state) {
 
     std::vector<double> frames;
     frames.reserve(300);
+    // The process's CPU time over all its threads (llvmpipe's rasteriser threads included): the
+    // work a frame takes, whatever else the machine is busy with.
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrame(1.0 / 30.0);
@@ -48,8 +52,10 @@ void ShowcaseFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frames.push_back(seconds * 1000.0);
     }
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::sort(frames.begin(), frames.end());
     if (frames.empty()) return;
+    state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
