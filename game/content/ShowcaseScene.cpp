@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -95,6 +98,15 @@ std::shared_ptr<Material> Textured(const char* name, std::shared_ptr<Texture> te
     return material;
 }
 
+// Parts that never move, merged into one mesh per material: one draw instead of dozens.
+struct StaticBatch {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    void Add(const Mesh& part, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {
+        mesh->Append(part,
+                     glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Euler(euler)));
+    }
+};
+
 SceneObject& UiObject(Engine& engine, const char* name, Transform& parent, glm::vec2 anchorMin,
                       glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size,
                       glm::vec2 pivot = {0.5f, 0.5f}) {
@@ -160,28 +172,31 @@ void BuildTunnel(Engine& engine) {
     auto post = MeshBuilder::Box({0.24f, 2.7f, 0.24f});
     auto cap = MeshBuilder::Box({3.3f, 0.26f, 0.3f});
     auto brace = MeshBuilder::Box({0.14f, 0.9f, 0.14f});
+    StaticBatch frames;
     for (int i = 0; i < 7; ++i) {
         const float z = 1.5f + 4.0f * static_cast<float>(i);
         const float lean = (i % 2 == 0) ? 2.5f : -3.0f;
-        Shape(engine, "Post", post, timber, {-1.45f, 0.3f, z}, {0, 0, lean});
-        Shape(engine, "Post", post, timber, {1.45f, 0.3f, z}, {0, 0, -lean * 0.6f});
-        Shape(engine, "Cap", cap, timber, {0, 1.62f, z}, {0, 0, lean * 0.3f});
-        Shape(engine, "Brace", brace, timber, {-1.15f, 1.25f, z}, {0, 0, -45});
-        Shape(engine, "Brace", brace, timber, {1.15f, 1.25f, z}, {0, 0, 45});
+        frames.Add(*post, {-1.45f, 0.3f, z}, {0, 0, lean});
+        frames.Add(*post, {1.45f, 0.3f, z}, {0, 0, -lean * 0.6f});
+        frames.Add(*cap, {0, 1.62f, z}, {0, 0, lean * 0.3f});
+        frames.Add(*brace, {-1.15f, 1.25f, z}, {0, 0, -45});
+        frames.Add(*brace, {1.15f, 1.25f, z}, {0, 0, 45});
     }
 
     // The cart track: rusted rails on rotten sleepers.
     auto iron = Textured("Rusted iron", ProceduralTexture::Rust(64, 9));
+    StaticBatch ironwork;
     auto rail = MeshBuilder::Box({0.07f, 0.08f, kLength});
-    Shape(engine, "Rail", rail, iron, {-0.45f, -0.93f, kLength * 0.5f - 2});
-    Shape(engine, "Rail", rail, iron, {0.45f, -0.93f, kLength * 0.5f - 2});
+    ironwork.Add(*rail, {-0.45f, -0.93f, kLength * 0.5f - 2});
+    ironwork.Add(*rail, {0.45f, -0.93f, kLength * 0.5f - 2});
     auto sleeper = MeshBuilder::Box({1.3f, 0.07f, 0.22f});
     for (int i = 0; i < 40; ++i) {
-        Shape(engine, "Sleeper", sleeper, timber, {0.0f, -0.97f, -1.0f + 0.75f * i},
-              {0, (i % 3 - 1) * 4.0f, 0});
+        frames.Add(*sleeper, {0.0f, -0.97f, -1.0f + 0.75f * static_cast<float>(i)},
+                   {0, (i % 3 - 1) * 4.0f, 0});
     }
-
-    Shape(engine, "Barrel", MeshBuilder::Cylinder(0.32f, 0.85f, 16), iron, {1.25f, -0.57f, 6.2f});
+    ironwork.Add(*MeshBuilder::Cylinder(0.32f, 0.85f, 16), {1.25f, -0.57f, 6.2f});
+    Shape(engine, "Timber frames", frames.mesh, timber, glm::vec3(0.0f));
+    Shape(engine, "Track and barrel", ironwork.mesh, iron, glm::vec3(0.0f));
     Shape(engine, "Fallen rock", MeshBuilder::RockBlock({1.3f, 0.8f, 1.1f}, 0.18f, 21), rock,
           {-1.05f, -0.7f, 7.2f});
     Shape(engine, "Fallen rock", MeshBuilder::RockBlock({0.6f, 0.4f, 0.5f}, 0.2f, 22), rock,
