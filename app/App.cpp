@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "game/content/Scenes.h"
+#include "game/shell/Functions.h"
+#include "game/progress/PlayerPreferences.h"
+#include "game/shell/Notifications.h"
 
 namespace gk {
 namespace {
@@ -50,6 +53,8 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(ch
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
     RegisterScenes(engine.scenes);
+    SingletonSearch::SetEngine(&engine);
+    AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
     if (options.stats) {
         statsPrinter = std::make_unique<StatsPrinter>(engine, renderer);
         AddStateFields([](const App& app, JsonWriter& json) {
@@ -60,14 +65,69 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(ch
     }
 }
 
-App::~App() = default;
+App::~App() {
+    if (gamesService) engine.RemoveSystem(*gamesService);
+    GamesService::SetCurrent(nullptr);
+    GamesService::Install(nullptr);
+    NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
+    PlayerPreferences::SetPreferenceStore(nullptr);
+    SingletonSearch::SetEngine(nullptr);
+}
 
-void App::Start() {
+std::optional<std::string> App::Start() {
     const std::filesystem::path& folder = engine.GetPlatform().DataFolder();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
+
+    // The saved progress. A damaged file has been put aside by the store; the game starts from
+    // the defaults. A folder that cannot be used leaves the store in memory for this run.
+    const PreferenceStore::OpenResult opened = store.Open((folder / kStoreFileName).string());
+    switch (opened.status) {
+        case PreferenceStore::OpenStatus::Ok: break;
+        case PreferenceStore::OpenStatus::Locked: return opened.message;
+        case PreferenceStore::OpenStatus::DamagedKeptAside:
+        case PreferenceStore::OpenStatus::Error: Log::Error(opened.message); break;
+    }
+    PlayerPreferences::SetPreferenceStore(&store);
+
+    std::map<std::string, int32_t> achievements;
+    for (size_t i = 0; i < kAchievementInfo.size(); ++i) {
+        achievements[Functions::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
+    }
+    gamesService = std::make_unique<LocalGamesService>(
+        (folder / kGamesServiceFileName).string(),
+        LocalGamesService::ParseMode(options.gamesService).value_or(LocalGamesService::Mode::Ok),
+        std::move(achievements), std::vector<std::string>{Functions::leaderboardNightsWon});
+    engine.AddSystem(*gamesService);
+    GamesService::Install(gamesService.get());
+
+    const Platform& platform = engine.GetPlatform();
+    notifications = std::make_unique<LocalNotificationPlugin>((folder / kRemindersFileName).string(),
+                                                              [&platform] { return platform.WallClock(); });
+    NotificationPlugin::RegisterClass(Notifications::fullClassName, notifications.get());
+
     engine.scenes.LoadNow(options.scene.value_or(0));
+    return std::nullopt;
+}
+
+void App::ProgressFields(JsonWriter& json) const {
+    if (const PlayerPreferences* prefs = PlayerPreferences::Instance()) {
+        json.Value("savedProgress", prefs->SavedProgress());
+        json.Value("currentNight", prefs->CurrentNight());
+        json.Value("winCount", prefs->WinCount());
+        json.Value("deathCount", prefs->DeathCount());
+        json.Value("isFirstStart", prefs->IsFirstStart());
+        json.Value("isAutenthicated", prefs->isAutenthicated);
+        json.BeginArray("achievementsReported");
+        for (bool reported : prefs->achievementsReported) json.Element(reported);
+        json.EndArray();
+    }
+    json.BeginArray("notifications");
+    if (notifications) {
+        for (int32_t id : notifications->ScheduledIds()) json.Element(static_cast<int64_t>(id));
+    }
+    json.EndArray();
 }
 
 void App::Run() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shell/LocalGamesService.h"
+#include "game/shell/LocalNotificationPlugin.h"
 
 namespace gk {
 
@@ -27,8 +31,15 @@ public:
     App(const Options& options, std::unique_ptr<Platform> platform);
     ~App();
 
-    // Makes the data folder and loads the first scene.
-    void Start();
+    // The store file in the data folder that holds the saved progress.
+    static constexpr const char* kStoreFileName = "prefs.db";
+    static constexpr const char* kGamesServiceFileName = "games-service.db";
+    static constexpr const char* kRemindersFileName = "notifications.db";
+
+    // Makes the data folder, opens the store and the desktop services, and loads the first
+    // scene. When the game cannot start (another running copy holds the store) the reason,
+    // already logged as one line, and the caller exits with status 1; none when it started.
+    [[nodiscard]] std::optional<std::string> Start();
     // Plays until the game quits (or is interrupted).
     void Run();
 
@@ -37,6 +48,9 @@ public:
     [[nodiscard]] UiSystem& GetUi() { return ui; }
     [[nodiscard]] AudioSystem& GetAudio() { return audio; }
     [[nodiscard]] Renderer& GetRenderer() { return renderer; }
+    [[nodiscard]] PreferenceStore& GetStore() { return store; }
+    [[nodiscard]] LocalGamesService* GetGamesService() { return gamesService.get(); }
+    [[nodiscard]] LocalNotificationPlugin* GetNotifications() { return notifications.get(); }
 
     void AddStateFields(StateFields fields) { stateFields.push_back(std::move(fields)); }
     [[nodiscard]] std::string StateLine() const;
@@ -45,6 +59,9 @@ public:
     bool Screenshot(std::string_view name);
 
 private:
+    // The progress fields of the state line.
+    void ProgressFields(JsonWriter& json) const;
+
     Options options;
     Engine engine;
     Renderer renderer{engine};
@@ -55,6 +72,9 @@ private:
     // The null device in headless runs; the real one otherwise, or silence when there is none.
     AudioSystem audio{engine, MakeAudioBackend(engine.GetPlatform().IsHeadless())};
     std::vector<StateFields> stateFields;
+    PreferenceStore store;
+    std::unique_ptr<LocalGamesService> gamesService;
+    std::unique_ptr<LocalNotificationPlugin> notifications;
     std::unique_ptr<EngineSystem> statsPrinter;
 };
 

@@ -106,6 +106,15 @@ const std::vector<Flag>& Flags() {
              o.frameTime = seconds;
              return std::nullopt;
          }},
+        {"--games-service", "ok|fail|offline",
+         "how the games service answers: signs in, refuses the sign-in, or is unreachable",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             if (v != "ok" && v != "fail" && v != "offline") {
+                 return "--games-service needs ok, fail or offline, got " + Quoted(v);
+             }
+             o.gamesService = std::string(v);
+             return std::nullopt;
+         }},
         {"--scene", "NAME", "start in the named scene instead of the loader (showcase)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> index = StartableSceneIndex(v);

@@ -25,6 +25,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
+    // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
+    std::string gamesService = "ok";
     bool help = false;
     // The scene to start in instead of the loader (a build index), from --scene NAME.
     std::optional<int> scene;

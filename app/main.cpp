@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
 
     InstallInterruptHandler();
     App app(options, std::move(platform));
-    app.Start();
+    // The store has already logged its one line (another running copy holds it).
+    if (auto fatal = app.Start()) return 1;
     int status = 0;
     if (script) {
         status = ScriptRunner(app, *script).Run();

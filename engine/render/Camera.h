@@ -6,16 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 
 namespace gk {
 
 class Engine;
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-    [[nodiscard]] glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera final : public Component {
 public:

@@ -5,6 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "game/content/ShowcaseScene.h"
+#include "game/progress/PlayerPreferences.h"
+#include "game/shell/AdsController.h"
+#include "game/shell/GamePreferences.h"
+#include "game/shell/Loader.h"
 
 namespace gk {
 namespace {
@@ -15,8 +19,18 @@ constexpr std::array<std::pair<std::string_view, int>, 1> kStartable{
 }  // namespace
 
 void RegisterScenes(SceneManager& scenes) {
-    // The loader is empty until the app-lifetime objects exist.
-    scenes.Register(0, "Loader", [](Engine&) {});
+    // The loader makes the objects that live for the whole run: the progress (which loads the
+    // saved record at once), the lifecycle steps and the reward gate, then opens the menu.
+    scenes.Register(0, "Loader", [](Engine& engine) {
+        SceneObject& prefs = engine.CreateObject("PlayerPreferences");
+        prefs.tag = PlayerPreferences::kTag;
+        prefs.AddComponent<PlayerPreferences>();
+        engine.CreateObject("GamePreferences").AddComponent<GamePreferences>();
+        engine.CreateObject("AdsController").AddComponent<AdsController>();
+        engine.CreateObject("Loader").AddComponent<Loader>();
+    });
+    // The menu is a plain scene until its screens are built.
+    scenes.Register(1, "Menu", [](Engine&) {});
     scenes.Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
 }
 

@@ -13,7 +13,8 @@ std::variant<Options, std::string> Parse(std::vector<std::string_view> arguments
 
 TEST(CommandLineTest, ReadsEveryFlag) {
     auto parsed = Parse({"--headless", "--data-dir", "/tmp/x", "--size", "800x600", "--device", "desktop", "--seed",
-                         "42", "--script", "night.txt", "--keep-running", "--frame-time=0.02"});
+                         "42", "--script", "night.txt", "--keep-running", "--frame-time=0.02",
+                         "--games-service", "offline"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
     const Options& o = std::get<Options>(parsed);
     EXPECT_TRUE(o.headless);
@@ -24,6 +25,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
     EXPECT_EQ(*o.script, "night.txt");
     EXPECT_TRUE(o.keepRunning);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_EQ(o.gamesService, "offline");
 }
 
 TEST(CommandLineTest, SceneFlagStartsTheShowcaseAndStatsFlagTurnsOnTheCounts) {
@@ -40,6 +42,7 @@ TEST(CommandLineTest, DefaultsAreAWindowAt1280x720AtThirtyFrames) {
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.size, glm::ivec2(1280, 720));
     EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 30.0);
+    EXPECT_EQ(o.gamesService, "ok");
     EXPECT_FALSE(o.device.has_value());
     EXPECT_FALSE(o.seed.has_value());
 }
@@ -70,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 up, got \"12abc\""},
                       BadCase{{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
                       BadCase{{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
+                      BadCase{{"--games-service", "down"}, "--games-service needs ok, fail or offline, got \"down\""},
                       BadCase{{"--headless=yes"}, "--headless takes no value"},
                       BadCase{{"--keep-running"}, "--keep-running goes with --script"},
                       BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},

@@ -1,0 +1,148 @@
+// The achievement and score reports of Functions and their result callbacks.
+#include "game/shell/Functions.h"
+
+#include <charconv>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/progress/PlayerPreferences.h"
+
+namespace gk {
+namespace {
+
+std::array<std::string, kAchievementCount> ServiceIdentifiers() {
+    std::array<std::string, kAchievementCount> ids;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = "gloamkeep.achievement." + std::string(kAchievementInfo[i].enumName);
+    }
+    return ids;
+}
+
+std::array<std::string, kAchievementCount> PlatformNames() {
+    std::array<std::string, kAchievementCount> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = std::string(kAchievementInfo[i].name);
+    return names;
+}
+
+std::string EnumName(Achievements achievement) { return std::string(Info(achievement).enumName); }
+
+// The object tagged "PlayerPreferences" in the loaded scenes, found by tag as the failure
+// path does; none outside an engine.
+PlayerPreferences* TaggedPreferences() {
+    Engine* engine = SingletonSearch::GetEngine();
+    if (engine == nullptr) return nullptr;
+    SceneObject* object = engine->scene.FindWithTag(PlayerPreferences::kTag);
+    return object ? object->GetComponent<PlayerPreferences>() : nullptr;
+}
+
+}  // namespace
+
+const std::array<std::string, kAchievementCount> Functions::achievementsAndroid = ServiceIdentifiers();
+const std::array<std::string, kAchievementCount> Functions::achievementsIOS = PlatformNames();
+const std::string Functions::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
+
+std::string Functions::ProgressText(double progress) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, progress);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+void Functions::ReportAchievementProgress(Achievements achievementID, double progress) {
+    auto onDone = [achievementID, progress](bool success) {
+        OnAchievementReported(achievementID, progress, success);
+    };
+    GamesService* service = GamesService::Current();
+    if (service == nullptr) {
+        onDone(false);
+        return;
+    }
+    service->ReportProgress(achievementsAndroid[static_cast<size_t>(Index(achievementID))], progress, onDone);
+}
+
+void Functions::ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
+                                                     int32_t origSteps,
+                                                     std::shared_ptr<ReportBatch> batch) {
+    auto onDone = [achievementID, steps, origSteps, batch](bool success) {
+        OnIncrementalAchievementReported(achievementID, steps, origSteps, success, batch.get());
+    };
+    GamesService* service = GamesService::Current();
+    if (service == nullptr) {
+        onDone(false);
+        return;
+    }
+    service->IncrementAchievement(achievementsAndroid[static_cast<size_t>(Index(achievementID))], steps,
+                                  onDone);
+}
+
+const GamesService::Callback& Functions::ScoreCallback() {
+    static const GamesService::Callback callback = [](bool success) { OnScoreReported(success); };
+    return callback;
+}
+
+void Functions::ReportScoreProgress(int64_t score) {
+    GamesService* service = GamesService::Current();
+    if (service == nullptr) {
+        ScoreCallback()(false);
+        return;
+    }
+    service->ReportScore(score, leaderboardNightsWon, ScoreCallback());
+}
+
+void Functions::OnAchievementReported(Achievements achievementID, double progress, bool success) {
+    if (!success) {
+        Log::Info("Failed to report achievement " + EnumName(achievementID));
+        return;
+    }
+    Log::Info("Reported achievement " + EnumName(achievementID) + " with " + ProgressText(progress));
+    if (progress < 100.0) return;
+    if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
+        prefs->AchievementsReported()[static_cast<size_t>(Index(achievementID))] = true;
+    }
+}
+
+void Functions::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
+                                                 int32_t origSteps, bool success,
+                                                 ReportBatch* batch) {
+    if (success) {
+        Log::Info("Reported achievement " + EnumName(achievementID) + " with " + std::to_string(steps));
+        if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
+            prefs->AchievementStepsReported()[static_cast<size_t>(Index(achievementID))] += steps;
+        }
+        return;
+    }
+    Log::Info("Failed to report achievement " + EnumName(achievementID));
+    PlayerPreferences* prefs = TaggedPreferences();
+    if (prefs == nullptr) return;
+    const int32_t amount = origSteps >= 0 ? origSteps : steps;
+    SecuredInt* pending = nullptr;
+    switch (achievementID) {
+        case Achievements::greenpeace50:
+        case Achievements::greenpeace100: pending = &prefs->greenPeaceToUpdate; break;
+        case Achievements::hospital200:
+        case Achievements::hospital600: pending = &prefs->hospitalToUpdate; break;
+        case Achievements::miner30:
+        case Achievements::miner500:
+        case Achievements::miner3000: pending = &prefs->brokenBlocksToUpdate; break;
+        case Achievements::fireman500:
+        case Achievements::fireman30000:
+        case Achievements::fireman100000: pending = &prefs->firemanToUpdate; break;
+        // The death counters are cleared once reported, so a failed report gives them back too.
+        case Achievements::boom50:
+        case Achievements::boom500: pending = &prefs->deathsByBombToUpdate; break;
+        case Achievements::dontscare10:
+        case Achievements::dontscare100:
+        case Achievements::dontscare1000: pending = &prefs->deathsToUpdate; break;
+        default: return;
+    }
+    if (batch != nullptr) {
+        if (batch->returned) return;
+        batch->returned = true;
+    }
+    *pending = *pending + amount;
+}
+
+void Functions::OnScoreReported(bool success) {
+    Log::Info(success ? "Reported score" : "Failed to report score");
+}
+
+}  // namespace gk

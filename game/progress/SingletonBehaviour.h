@@ -1,0 +1,63 @@
+#pragma once
+// SingletonBehaviour<T>: the base of the game's single-instance components (PlayerPreferences,
+// the night's Game, AdsController).
+//
+// Instance finds the registered object on demand and never creates one:
+// - while none is registered and the type has not been destroyed or quit, every call searches
+//   the loaded scenes for an active, enabled component of type T and keeps what it finds;
+// - once the registered object is destroyed (or the app quits), it answers none without
+//   searching, until another object of the type registers itself in its own Awake.
+// A second object created while one is registered is neither registered nor removed.
+//
+// The search needs the engine the scenes live in. Each singleton's Awake points the search at
+// its own engine; the app sets it once at start so a lookup before any creation searches too.
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace gk {
+
+class SingletonSearch {
+public:
+    static void SetEngine(Engine* engine) { searchEngine = engine; }
+    [[nodiscard]] static Engine* GetEngine() { return searchEngine; }
+
+private:
+    static inline Engine* searchEngine = nullptr;
+};
+
+template <class T>
+class SingletonBehaviour : public Component {
+public:
+    [[nodiscard]] static T* Instance() {
+        if (_instance == nullptr && !_isQuit) {
+            if (Engine* engine = SingletonSearch::GetEngine()) _instance = engine->scene.FindObjectOfType<T>();
+        }
+        return _instance;
+    }
+    [[nodiscard]] static bool IsCreated() { return _instance != nullptr; }
+
+    // A new engine (a test, a fresh app): nothing registered, nothing quit.
+    static void Forget() {
+        _instance = nullptr;
+        _isQuit = false;
+    }
+
+    void Awake() override {
+        SingletonSearch::SetEngine(&GetEngine());
+        if (IsCreated()) return;
+        _isQuit = false;
+        _instance = Instance();
+    }
+    void OnDestroy() override {
+        _isQuit = true;
+        _instance = nullptr;
+    }
+    void OnApplicationQuit() override { _isQuit = true; }
+
+private:
+    static inline T* _instance = nullptr;
+    static inline bool _isQuit = false;
+};
+
+}  // namespace gk

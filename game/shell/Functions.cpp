@@ -1,0 +1,343 @@
+#include "game/shell/Functions.h"
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <locale>
+#include <numbers>
+#include <sstream>
+#include <system_error>
+
+#include <openssl/evp.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/presentation/StoppableRoutine.h"
+
+#ifndef GLOAMKEEP_SHARE_URL
+#error "GLOAMKEEP_SHARE_URL is a build setting (see the root CMakeLists.txt)"
+#endif
+
+namespace gk {
+
+const std::string_view Functions::kShareUrl = GLOAMKEEP_SHARE_URL;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float WrapOnce(float x) {
+    if (x < -kPi) {
+        x += 2.0f * kPi;
+    } else if (x > kPi) {
+        x -= 2.0f * kPi;
+    }
+    return x;
+}
+
+std::string TwoDigits(long long value) {
+    std::string s = std::to_string(value);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+// The hours (of the day), minutes and seconds parts of a span.
+struct SpanParts {
+    long long hours;
+    long long minutes;
+    long long seconds;
+};
+
+SpanParts Parts(long long totalSeconds) {
+    return {(totalSeconds / 3600) % 24, (totalSeconds / 60) % 60, totalSeconds % 60};
+}
+
+std::string GroupThousands(long long value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    const size_t lead = digits.size() % 3;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (i - lead) % 3 == 0) out.push_back(' ');
+        out.push_back(digits[i]);
+    }
+    return negative ? "-" + out : out;
+}
+
+}  // namespace
+
+float Functions::SinHighP(float x) {
+    x = WrapOnce(x);
+    const float y = 1.2732395f * x - 0.40528473f * x * std::abs(x);
+    return y + 0.225f * (y * std::abs(y) - y);
+}
+
+float Functions::SinLowP(float x) {
+    const float a = WrapOnce(2.0f * kPi * x);
+    return 1.2732395f * a - 0.40528473f * a * std::abs(a);
+}
+
+float Functions::WrapAngle(float angle) {
+    angle = std::fmod(angle, 360.0f);
+    return angle > 180.0f ? angle - 360.0f : angle;
+}
+
+float Functions::UnwrapAngle(float angle) {
+    if (angle >= 0.0f) return angle;
+    return 360.0f - std::fmod(-angle, 360.0f);
+}
+
+float Functions::UnclampedLerp(float a, float b, float t) {
+    return b * t + (1.0f - t) * a;
+}
+
+bool Functions::Between(int i, int min, int max, bool inclusive) {
+    return inclusive ? (min <= i && i <= max) : (min < i && i < max);
+}
+
+bool Functions::IsInRange(float f, int target, float range) {
+    return IsInRange(f, static_cast<float>(target), range);
+}
+
+bool Functions::IsInRange(float f, float target, float range) {
+    return f == target || (f > target - range && f < target + range);
+}
+
+float Functions::FindBiggest(glm::vec3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
+
+glm::vec3 Functions::PositionGround(const Transform& t) {
+    glm::vec3 position = t.Position();
+    position.y = 0.0f;
+    return position;
+}
+
+int32_t Functions::GetUnixTimestamp(const Platform& platform) {
+    return static_cast<int32_t>(std::floor(platform.WallClock()));
+}
+
+std::string Functions::FormatTo24HStyleTime(int i, bool precedingZero) {
+    if (i <= 9 && precedingZero) return "0" + std::to_string(i);
+    return std::to_string(i);
+}
+
+std::string Functions::FormatToTime(int i, bool isInSeconds, bool longFormat, bool long24hStyle) {
+    const std::string unit = longFormat ? "min" : "M";
+    if (isInSeconds) {
+        const SpanParts span = Parts(i);
+        if (long24hStyle) {
+            return TwoDigits(span.hours) + ":" + TwoDigits(span.minutes) + ":" + TwoDigits(span.seconds);
+        }
+        if (span.hours > 0) return std::to_string(span.hours) + "H " + std::to_string(span.minutes) + unit;
+        if (span.minutes > 0) return std::to_string(span.minutes) + unit;
+        return std::to_string(span.seconds) + "sec";
+    }
+    if (i < 60) return std::to_string(i) + unit;
+    return std::to_string(i / 60) + "H " + std::to_string(i % 60) + unit;
+}
+
+std::string Functions::GetTimeFormat(std::chrono::seconds span) {
+    const SpanParts parts = Parts(span.count());
+    if (parts.hours > 0) return std::to_string(parts.hours) + "H " + std::to_string(parts.minutes) + "M";
+    if (parts.minutes > 0) return std::to_string(parts.minutes) + "M " + std::to_string(parts.seconds) + "S";
+    return std::to_string(parts.seconds) + "S";
+}
+
+std::string Functions::ToStringFormatHMS(std::chrono::seconds span) {
+    return GetTimeFormat(span);
+}
+
+std::string Functions::FormatToCurrency(int value) {
+    return GroupThousands(value);
+}
+
+std::string Functions::FormatToCurrency(float value) {
+    // Halves round away from zero, as number formats do.
+    return GroupThousands(std::llround(static_cast<double>(value)));
+}
+
+std::string Functions::FormatWithSize(std::string_view s, int size) {
+    return "<size=" + std::to_string(size) + ">" + std::string(s) + "</size>";
+}
+
+std::string Functions::ColorToHexString(const Color& c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    for (float channel : {c.r, c.g, c.b}) {
+        const int byte = channel >= 0.0f ? static_cast<int>(Clamp01(channel) * 255.0f) : 0;  // NaN reads as 0
+        out.push_back(kDigits[byte >> 4]);
+        out.push_back(kDigits[byte & 15]);
+    }
+    return out;
+}
+
+std::string Functions::HexStringFromBytes(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes) {
+        out.push_back(kDigits[byte >> 4]);
+        out.push_back(kDigits[byte & 15]);
+    }
+    return out;
+}
+
+std::string Functions::SHA1HashStringForUTF8String(std::string_view s) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(s.data(), s.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
+        Log::Error("SHA-1 digest failed");
+        return {};
+    }
+    return HexStringFromBytes(std::span<const uint8_t>(digest, length));
+}
+
+std::string Functions::Base64Encode(std::string_view text) {
+    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+std::string Functions::ConvertDateTimeToDate(const std::string& text) {
+    const std::locale locale;
+    // The regional form first, then the forms the game itself writes.
+    for (const char* format : {"%x %X", "%x", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M:%S", "%Y-%m-%d"}) {
+        std::tm time{};
+        std::istringstream in(text);
+        in.imbue(locale);
+        in >> std::get_time(&time, format);
+        if (in.fail()) continue;
+        in >> std::ws;
+        if (!in.eof()) continue;
+        std::ostringstream out;
+        out.imbue(locale);
+        out << std::put_time(&time, "%x");
+        return out.str();
+    }
+    return text;
+}
+
+Transform* Functions::FindDeepChild(const Transform& parent, std::string_view name) {
+    if (Transform* direct = parent.Find(name)) return direct;
+    for (Transform* child : parent.Children()) {
+        if (Transform* found = FindDeepChild(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+void Functions::RemoveAllChildren(Transform& parent, int offset) {
+    const std::vector<Transform*> children = parent.Children();
+    for (size_t i = static_cast<size_t>(std::max(offset, 0)); i < children.size(); ++i) {
+        parent.GetEngine().Destroy(children[i]->GetGameObject());
+    }
+}
+
+void Functions::SetLayerRecursive(Transform& transform, int layer) {
+    transform.GetGameObject().layer = layer;
+    for (Transform* child : transform.Children()) SetLayerRecursive(*child, layer);
+}
+
+void Functions::SetLayerRecursive(SceneObject& object, int layer) {
+    SetLayerRecursive(object.GetTransform(), layer);
+}
+
+void Functions::SetColorRGB(Graphic& graphic, float r, float g, float b) {
+    graphic.color = Color{r, g, b, graphic.color.a};
+}
+
+void Functions::SetColorAlpha(Graphic& graphic, float a) {
+    graphic.color.a = a;
+}
+
+void Functions::SetColorAlpha(MeshRenderer& renderer, float a) {
+    Material& material = renderer.GetMaterial();
+    Color color = material.GetColor("_Color");
+    color.a = a;
+    material.SetColor("_Color", color);
+}
+
+void Functions::EnableEmission(ParticleSystem& particleSystem, bool state) {
+    particleSystem.emissionEnabled = state;
+}
+
+void Functions::SetEmision(ParticleSystem& particleSystem, bool state) {
+    particleSystem.emissionEnabled = state;
+}
+
+void Functions::SetRect(RectTransform& rectTransform, float left, float top, float right, float bottom) {
+    rectTransform.SetOffsetMin({left, bottom});
+    rectTransform.SetOffsetMax({-right, -top});
+}
+
+Rect Functions::GetScreenBounds(const Camera& camera) {
+    const glm::vec2 pixels(camera.PixelSize());
+    const float z = camera.GetTransform().Position().z;
+    auto world = [&](float vx, float vy) {
+        return camera.ScreenToWorldPoint({vx * pixels.x, vy * pixels.y, z});
+    };
+    const glm::vec3 origin = world(0.0f, 0.0f);
+    const glm::vec3 top = world(0.0f, 1.0f);
+    const glm::vec3 right = world(1.0f, 0.0f);
+    return Rect{origin.x, top.y, std::abs(right.x - origin.x), std::abs(top.y - origin.y)};
+}
+
+std::shared_ptr<StoppableRoutine> Functions::StartStoppableRoutine(Component& component, Routine routine) {
+    return StoppableRoutine::Start(component, std::move(routine));
+}
+
+bool Functions::SaveTextureToFile(const Texture& texture, std::string_view fileName, const Platform& platform) {
+    const std::filesystem::path& folder = platform.DataFolder();
+    std::optional<std::filesystem::path> path = ResolveInDataFolder(folder, fileName);
+    if (!path) {
+        Log::Warning("Refused to save a texture outside the data folder: " + std::string(fileName));
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path->parent_path(), error);
+    if (error) {
+        Log::Warning("Could not create the folder " + path->parent_path().string() + ": " + error.message());
+        return false;
+    }
+    return WritePng(*path, texture.image);
+}
+
+std::string Functions::EscapeDataString(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
+        if (unreserved) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kDigits[byte >> 4]);
+            out.push_back(kDigits[byte & 15]);
+        }
+    }
+    return out;
+}
+
+bool Functions::ShareToTwitter(std::string_view textToDisplay, Platform& platform) {
+    const std::string url = std::string(kShareUrl) + "/intent/tweet?text=" + EscapeDataString(textToDisplay) +
+                            "&amp;lang=" + EscapeDataString("en");
+    return platform.OpenURL(url);
+}
+
+}  // namespace gk

@@ -1,0 +1,27 @@
+#pragma once
+// Notifications: the wrapper of the local-notification plugin. When the plugin class cannot be
+// loaded, neither operation does anything and nothing is reported.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace gk {
+
+class Notifications {
+public:
+    static inline std::string fullClassName = "net.gloamkeep.notifications.LocalNotification";
+    static inline std::string activityClassName = "net.gloamkeep.GloamkeepActivity";
+    static constexpr const char* kSmallIcon = "notify_icon_small";
+
+    // Cancels identifiers 0, 1, 2 and 3.
+    static void ClearLocalNotifications();
+    // Schedules one notification delay seconds from now.
+    static void ScheduleLocalNotificationAndroid(int32_t id, int64_t delay, const std::string& title,
+                                                 const std::string& message, Color32 bgColor,
+                                                 bool sound, bool vibrate, bool lights,
+                                                 const std::string& bigIcon);
+};
+
+}  // namespace gk
