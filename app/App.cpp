@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 #include "app/NightState.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,28 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted = true; }
+
+// --stats: once a second of real time, the last frame's counts on standard error.
+class StatsPrinter final : public EngineSystem {
+public:
+    StatsPrinter(Engine& engine, const Renderer& renderer) : engine(engine), renderer(renderer) {
+        engine.AddSystem(*this);
+    }
+    ~StatsPrinter() override { engine.RemoveSystem(*this); }
+    void OnAfterRenderStep() override {
+        const double now = engine.time.UnscaledTimeExact();
+        if (now < nextPrint) return;
+        nextPrint = now + 1.0;
+        const RenderStats stats = renderer.LastFrameStats();
+        std::fprintf(stderr, "stats: frame %lld drawCalls %d stateChanges %d\n",
+                     static_cast<long long>(engine.time.FrameCount()), stats.drawCalls, stats.stateChanges);
+    }
+
+private:
+    Engine& engine;
+    const Renderer& renderer;
+    double nextPrint = 0.0;
+};
 
 }  // namespace
 
@@ -34,6 +57,14 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(ch
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
     AddStateFields([](const App&, JsonWriter& json) { WriteNightFields(json); });
+    if (options.stats) {
+        statsPrinter = std::make_unique<StatsPrinter>(engine, renderer);
+        AddStateFields([](const App& app, JsonWriter& json) {
+            const RenderStats stats = app.renderer.LastFrameStats();
+            json.Value("drawCalls", static_cast<int64_t>(stats.drawCalls));
+            json.Value("stateChanges", static_cast<int64_t>(stats.stateChanges));
+        });
+    }
 }
 
 App::~App() {
@@ -86,7 +117,7 @@ std::optional<std::string> App::Start() {
         if (PlayerPreferences* prefs = PlayerPreferences::Instance()) prefs->SetCurrentNight(*options.night - 1);
         engine.scenes.LoadScene(2);
     } else {
-        engine.scenes.LoadNow(0);
+        engine.scenes.LoadNow(options.scene.value_or(0));
     }
     return std::nullopt;
 }

@@ -75,6 +75,7 @@ private:
     PreferenceStore store;
     std::unique_ptr<LocalGamesService> gamesService;
     std::unique_ptr<LocalNotificationPlugin> notifications;
+    std::unique_ptr<EngineSystem> statsPrinter;
 };
 
 // Set by SIGINT/SIGTERM: the game quits cleanly at the next frame.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/content/Scenes.h"
+
 namespace gk {
 namespace {
 
@@ -120,6 +122,19 @@ const std::vector<Flag>& Flags() {
                  return "--night needs a night from 1 to 5, got " + Quoted(v);
              }
              o.night = night;
+             return std::nullopt;
+         }},
+        {"--scene", "NAME", "start in the named scene instead of the loader (showcase)",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             const std::optional<int> index = StartableSceneIndex(v);
+             if (!index) return "--scene needs one of " + StartableSceneNames() + ", got " + Quoted(v);
+             o.scene = index;
+             return std::nullopt;
+         }},
+        {"--stats", "",
+         "print the renderer's draw calls and state changes per frame, once a second, to stderr",
+         [](Options& o, std::string_view) -> std::optional<std::string> {
+             o.stats = true;
              return std::nullopt;
          }},
         {"--help", "", "show this help",

@@ -30,6 +30,10 @@ struct Options {
     // Start straight in the night scene with this night (1..5), skipping the loader and the menu.
     std::optional<int> night;
     bool help = false;
+    // The scene to start in instead of the loader (a build index), from --scene NAME.
+    std::optional<int> scene;
+    // Print the renderer's draw calls and state changes (stderr, and in state lines).
+    bool stats = false;
 };
 
 // Options, or the one line that says what is wrong with the command line.

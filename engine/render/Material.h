@@ -28,6 +28,8 @@ public:
     bool fogged = true;
     // Drawn from behind as well (leaves, cloth, gratings); otherwise back faces are culled.
     bool doubleSided = false;
+    // Transparent queue only: adds its colour (times alpha) to what lies behind (fire, sparks).
+    bool additive = false;
 
     [[nodiscard]] bool HasColor(std::string_view property) const;
     // White when the property is not set.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -38,10 +39,26 @@ struct FrameData {
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
+    // Drawn over everything before it without the depth test (particles over the UI).
+    bool overlay = false;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     int lightCount = 0;
     std::array<PointLightData, kMaxLightsPerDraw> lights{};
+};
+
+// A corner of a UI triangle: screen pixels ((0, 0) bottom left), texture coordinates, colour.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    Color color = Color::white;
+};
+
+// A run of UI triangles drawn with one texture in one draw call (null: white).
+struct UiBatch {
+    const Texture* texture = nullptr;
+    int firstVertex = 0;
+    int vertexCount = 0;
 };
 
 // Counted per frame by the backend: draw calls, and changes of program, texture, mesh, blend
@@ -56,6 +73,8 @@ public:
     virtual ~RenderDevice() = default;
     virtual void BeginFrame(const FrameData& frame) = 0;
     virtual void Draw(const DrawItem& item) = 0;
+    // The UI over what was drawn so far: blended, no depth, the batches in order.
+    virtual void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) = 0;
     virtual void EndFrame() = 0;
     [[nodiscard]] virtual RenderStats LastFrameStats() const = 0;
     // The last frame as drawn, top row first.

@@ -1,42 +1,300 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
 
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace gk {
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<const Engine*, Renderer*>& Registry() {
+    static std::unordered_map<const Engine*, Renderer*> registry;
+    return registry;
+}
+
+// A soft round spot: white, alpha falling from the centre to nothing at the rim.
+std::shared_ptr<Texture> SoftSpot(int size) {
+    auto texture = std::make_shared<Texture>(Image(size, size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = texture->image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(fall * fall * 255.0f));
+        }
+    }
+    texture->wrapMode = WrapMode::Clamp;
+    return texture;
+}
+
+std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
+    auto material = std::make_shared<Material>("Text", RenderQueue::Transparent);
+    material->lit = false;
+    material->fogged = fogged;
+    material->doubleSided = true;
+    material->SetTexture("_MainTex", atlas);
+    return material;
+}
+
+void Quad(Renderer::UiFrame& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+          Color color) {
+    const UiVertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color},
+        c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+    out.vertices.insert(out.vertices.end(), {a, b, c, a, c, d});
+    out.batches.back().vertexCount += 6;
+}
+
+void Begin(Renderer::UiFrame& out, const Texture* texture) {
+    if (out.batches.empty() || out.batches.back().texture != texture) {
+        out.batches.push_back({texture, static_cast<int>(out.vertices.size()), 0});
+    }
+}
+
+// A clockwise fill from the top of the rectangle round to amount of a full turn, as a fan.
+void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, glm::vec2 uvMax,
+                Color color) {
+    const glm::vec2 centre = r.Center(), half = r.Size() * 0.5f;
+    if (half.x <= 0.0f || half.y <= 0.0f) return;
+    const float full = 2.0f * std::numbers::pi_v<float>;
+    const float end = amount * full;
+    const float corner = std::atan2(half.x, half.y);
+    std::vector<float> angles{0.0f};
+    for (float c : {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
+                    full - corner}) {
+        if (c < end) angles.push_back(c);
+    }
+    angles.push_back(end);
+    auto point = [&](float t) {
+        const glm::vec2 dir{std::sin(t), std::cos(t)};
+        const float sx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
+        const float sy = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
+        return centre + dir * std::min(sx, sy);
+    };
+    auto uvAt = [&](glm::vec2 p) { return uvMin + (uvMax - uvMin) * ((p - r.Min()) / r.Size()); };
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 p0 = point(angles[i]), p1 = point(angles[i + 1]);
+        out.vertices.push_back({centre, uvAt(centre), color});
+        out.vertices.push_back({p0, uvAt(p0), color});
+        out.vertices.push_back({p1, uvAt(p1), color});
+        out.batches.back().vertexCount += 3;
+    }
+}
+
+}  // namespace
 
 Renderer::Renderer(Engine& owner) : engine(owner) {
     engine.AddSystem(*this);
+    {
+        std::lock_guard lock(registryMutex);
+        Registry()[&engine] = this;
+    }
+    textMaterial = GlyphMaterial(font.AtlasTexture(), true);
+    unfoggedTextMaterial = GlyphMaterial(font.AtlasTexture(), false);
+    particleMaterial = std::make_shared<Material>("Particles", RenderQueue::Transparent);
+    particleMaterial->lit = false;
+    particleMaterial->additive = true;
+    particleMaterial->doubleSided = true;
+    particleMaterial->SetTexture("_MainTex", SoftSpot(32));
 }
 
 Renderer::~Renderer() {
     engine.RemoveSystem(*this);
+    std::lock_guard lock(registryMutex);
+    Registry().erase(&engine);
 }
 
-void Renderer::OnRenderStep() {
-    RenderDevice* device = engine.GetPlatform().GetRenderDevice();
-    if (!device) return;
+Renderer* Renderer::Of(const Engine& engine) {
+    std::lock_guard lock(registryMutex);
+    const auto found = Registry().find(&engine);
+    return found == Registry().end() ? nullptr : found->second;
+}
+
+TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {
+    registered.push_back(std::move(texture));
+    return static_cast<TextureId>(registered.size());
+}
+
+void Renderer::SetSprite(const std::string& name, std::shared_ptr<Texture> texture) {
+    sprites[name] = RegisterTexture(std::move(texture));
+}
+
+std::shared_ptr<Texture> Renderer::FindTexture(TextureId id) const {
+    if (id == 0 || id > registered.size()) return nullptr;
+    return registered[id - 1];
+}
+
+void Renderer::CaptureScreenToTexture(std::shared_ptr<Texture> target,
+                                      std::function<void(Texture&)> done) {
+    if (target) captures.push_back({std::move(target), std::move(done)});
+}
+
+void Renderer::OnSceneTeardown() {
+    particleMeshes.clear();
+}
+
+FrameData Renderer::MakeFrame() const {
     FrameData frame;
     frame.size = glm::max(engine.GetPlatform().ScreenSize(), glm::ivec2(1));
     frame.settings = renderSettings;
     if (const auto* own = engine.scene.FindObjectOfType<SceneRenderSettings>()) frame.settings = own->settings;
-    if (Camera* camera = Camera::Main(engine)) {
+    if (Camera* camera = Camera::Main(const_cast<Engine&>(engine))) {
         frame.hasCamera = true;
         frame.clearColor = camera->backgroundColor;
         frame.view = camera->ViewMatrix();
         frame.projection = camera->ProjectionMatrix();
         frame.cameraPosition = camera->GetTransform().Position();
     }
-    device->BeginFrame(frame);
+    return frame;
+}
+
+void Renderer::OnRenderStep() {
+    ++frameCount;
+    font.ResetWhenFull();
+    const FrameData frame = MakeFrame();
+    std::vector<DrawItem> draws;
     if (frame.hasCamera) {
-        for (const DrawItem& item : CollectDraws(frame)) device->Draw(item);
+        BuildGeneratedMeshes(frame);
+        draws = CollectDraws(frame);
+    }
+    lastUi = BuildUi();
+    font.FlushChanges();
+
+    RenderDevice* device = engine.GetPlatform().GetRenderDevice();
+    if (!device) return;
+    device->BeginFrame(frame);
+    for (const DrawItem& item : draws) {
+        if (!item.overlay) device->Draw(item);
+    }
+    if (!lastUi.batches.empty()) device->DrawUi(lastUi.vertices, lastUi.batches);
+    for (const DrawItem& item : draws) {
+        if (item.overlay) device->Draw(item);
     }
     device->EndFrame();
     stats = device->LastFrameStats();
+}
+
+void Renderer::OnAfterRenderStep() {
+    if (captures.empty()) return;
+    std::vector<CaptureRequest> now;
+    now.swap(captures);
+    const Image frame = engine.GetPlatform().CaptureScreen();
+    for (CaptureRequest& request : now) {
+        request.target->image = frame;
+        request.target->MarkChanged();
+        if (request.done) request.done(*request.target);
+    }
+}
+
+void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
+    const auto advance = [this](char32_t cp, int size) {
+        return font.Advance(cp, static_cast<float>(size));
+    };
+    for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
+        if (!text->IsActiveAndEnabled()) continue;
+        std::string key = text->text;
+        key += '\0';
+        key += std::to_string(text->fontSize) + ',' + std::to_string(text->characterSize) + ',' +
+               std::to_string(static_cast<int>(text->anchor)) + ',' +
+               std::to_string(static_cast<int>(text->alignment)) + ',' +
+               std::to_string(text->letterSpacing) + ',' + std::to_string(text->lineSpacing) + ',' +
+               (text->richText ? "r" : "p") + ',' + std::to_string(text->color.r) + ',' +
+               std::to_string(text->color.g) + ',' + std::to_string(text->color.b) + ',' +
+               std::to_string(text->color.a);
+        if (text->mesh && key == text->builtKey) continue;
+        TextLayoutSettings settings;
+        settings.fontSize = std::max(1, text->fontSize);
+        settings.wrap = false;
+        settings.letterSpacing = text->letterSpacing;
+        settings.lineSpacing = text->lineSpacing;
+        settings.richText = text->richText;
+        settings.alignment = text->alignment;
+        const TextLayout measured = LayoutText(text->text, settings, advance);
+        settings.boxSize = {measured.width, measured.height};
+        const TextLayout layout = LayoutText(text->text, settings, advance);
+        const int anchor = static_cast<int>(text->anchor);
+        const glm::vec2 origin{-(anchor % 3) * 0.5f * measured.width,
+                               -(2 - anchor / 3) * 0.5f * measured.height};
+        auto mesh = std::make_shared<Mesh>();
+        const float unit = text->characterSize;
+        for (const TextLine& line : layout.lines) {
+            const float baseline = line.top - font.AscentFraction() * static_cast<float>(line.size);
+            for (const PlacedGlyph& placed : line.glyphs) {
+                const AtlasGlyph& glyph = font.Glyph(placed.codepoint, placed.size);
+                if (glyph.empty) continue;
+                const glm::vec2 pen = origin + glm::vec2(placed.x, baseline);
+                const glm::vec2 min = (pen + glyph.boxMin) * unit,
+                                max = (pen + glyph.boxMax) * unit;
+                const auto first = static_cast<uint32_t>(mesh->vertices.size());
+                mesh->vertices.insert(
+                    mesh->vertices.end(),
+                    {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}});
+                mesh->uv.insert(mesh->uv.end(), {glyph.uvMin,
+                                                 {glyph.uvMax.x, glyph.uvMin.y},
+                                                 glyph.uvMax,
+                                                 {glyph.uvMin.x, glyph.uvMax.y}});
+                mesh->triangles.insert(mesh->triangles.end(),
+                                       {first, first + 2, first + 1, first, first + 3, first + 2});
+            }
+        }
+        mesh->normals.assign(mesh->vertices.size(), glm::vec3(0, 0, -1));
+        mesh->colors.assign(mesh->vertices.size(), text->color);
+        mesh->RecalculateBounds();
+        text->mesh = std::move(mesh);
+        text->builtKey = std::move(key);
+    }
+
+    for (ParticleSystem* system : engine.scene.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) continue;
+        ParticleMesh& entry = particleMeshes[system];
+        if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
+        entry.overlay = system->sortingLayer > 0;
+        entry.frame = frameCount;
+        BuildParticleMesh(*system, frame, *entry.mesh);
+    }
+    std::erase_if(particleMeshes,
+                  [&](const auto& entry) { return entry.second.frame != frameCount; });
+}
+
+void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& frame,
+                                 Mesh& mesh) const {
+    // Quads facing the camera, in the world.
+    const glm::vec3 right{frame.view[0][0], frame.view[1][0], frame.view[2][0]};
+    const glm::vec3 up{frame.view[0][1], frame.view[1][1], frame.view[2][1]};
+    const glm::vec3 toCamera = -glm::cross(right, up);
+    mesh.vertices.clear();
+    mesh.normals.clear();
+    mesh.uv.clear();
+    mesh.colors.clear();
+    mesh.triangles.clear();
+    for (const Particle& particle : system.Particles()) {
+        const glm::vec3 centre = system.WorldPosition(particle);
+        const float half = particle.size * 0.5f;
+        const glm::vec3 r = right * half, u = up * half;
+        const auto first = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.vertices.insert(mesh.vertices.end(),
+                             {centre - r - u, centre + r - u, centre + r + u, centre - r + u});
+        mesh.uv.insert(mesh.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh.colors.insert(mesh.colors.end(), 4, particle.color);
+        mesh.normals.insert(mesh.normals.end(), 4, toCamera);
+        mesh.triangles.insert(mesh.triangles.end(),
+                              {first, first + 2, first + 1, first, first + 3, first + 2});
+    }
+    mesh.RecalculateBounds();
+    mesh.MarkChanged();
 }
 
 std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
@@ -47,23 +305,38 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     };
     std::vector<PointLightData> lights;
     for (Light* light : engine.scene.FindObjectsOfType<Light>()) {
-        if (light->intensity <= 0.0f || light->range <= 0.0f) continue;
+        if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f || light->range <= 0.0f)
+            continue;
         lights.push_back(
             {light->GetTransform().Position(), light->color * light->intensity, light->range});
         lights.back().color.a = 1.0f;
     }
 
     std::vector<Candidate> candidates;
-    for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
-        const Material* material = renderer->DrawnMaterial();
-        if (!renderer->mesh || !material || renderer->mesh->IndexCount() == 0) continue;
+    auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
+                   bool overlay) {
+        if (!mesh || !material || mesh->IndexCount() == 0) return;
         Candidate c;
-        c.item.mesh = renderer->mesh.get();
+        c.item.mesh = mesh;
         c.item.material = material;
-        c.item.model = renderer->GetTransform().LocalToWorld();
-        c.centre = glm::vec3(c.item.model * glm::vec4(renderer->mesh->BoundsCenter(), 1.0f));
+        c.item.model = model;
+        c.item.overlay = overlay;
+        c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
         candidates.push_back(c);
+    };
+    for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled()) continue;
+        add(renderer->mesh.get(), renderer->DrawnMaterial(),
+            renderer->GetTransform().LocalToWorld(), false);
+    }
+    for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
+        if (!text->IsActiveAndEnabled()) continue;
+        add(text->BuiltMesh().get(), text->fogged ? textMaterial.get() : unfoggedTextMaterial.get(),
+            text->GetTransform().LocalToWorld(), false);
+    }
+    for (const auto& [system, entry] : particleMeshes) {
+        add(entry.mesh.get(), particleMaterial.get(), glm::mat4(1.0f), entry.overlay);
     }
 
     std::vector<int> order(lights.size());
@@ -99,6 +372,102 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     items.reserve(candidates.size());
     for (const Candidate& c : candidates) items.push_back(c.item);
     return items;
+}
+
+Renderer::UiFrame Renderer::BuildUi() {
+    UiFrame out;
+    const Texture* atlas = font.AtlasTexture().get();
+    const glm::vec2 white = font.WhiteUv();
+    for (const DrawEntry& entry : BuildDrawList(engine.scene)) {
+        Color color = entry.graphic->color;
+        color.a *= entry.groupAlpha;
+        if (color.a <= 0.0f || entry.rect.width <= 0.0f || entry.rect.height <= 0.0f) continue;
+        if (dynamic_cast<const Text*>(entry.graphic)) {
+            AppendText(entry, out);
+        } else if (const auto* image = dynamic_cast<const UiImage*>(entry.graphic)) {
+            std::shared_ptr<Texture> texture = FindTexture(image->texture);
+            if (!texture && !image->sprite.empty()) {
+                if (auto named = sprites.find(image->sprite); named != sprites.end()) {
+                    texture = FindTexture(named->second);
+                }
+            }
+            Rect r = entry.rect;
+            if (texture && image->preserveAspect && texture->Height() > 0) {
+                const float aspect =
+                    static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+                const float width = std::min(r.width, r.height * aspect), height = width / aspect;
+                r = {r.x + (r.width - width) * 0.5f, r.y + (r.height - height) * 0.5f, width,
+                     height};
+            }
+            glm::vec2 uvMin = texture ? glm::vec2(0.0f) : white,
+                      uvMax = texture ? glm::vec2(1.0f) : white;
+            Begin(out, texture ? texture.get() : atlas);
+            const float amount = image->type == UiImage::Type::Filled ? image->FillAmount() : 1.0f;
+            if (amount <= 0.0f) continue;
+            if (image->type == UiImage::Type::Filled &&
+                image->fillMethod == UiImage::FillMethod::Radial360) {
+                if (amount < 1.0f) {
+                    RadialFill(out, r, amount, uvMin, uvMax, color);
+                    continue;
+                }
+            } else if (amount < 1.0f) {
+                const bool fromEnd = image->fillOrigin == UiImage::FillOrigin::End;
+                const int axis = image->fillMethod == UiImage::FillMethod::Horizontal ? 0 : 1;
+                glm::vec2 min = r.Min(), max = r.Max();
+                const float cut = (max[axis] - min[axis]) * amount,
+                            uvCut = (uvMax[axis] - uvMin[axis]) * amount;
+                if (fromEnd) {
+                    min[axis] = max[axis] - cut;
+                    uvMin[axis] = uvMax[axis] - uvCut;
+                } else {
+                    max[axis] = min[axis] + cut;
+                    uvMax[axis] = uvMin[axis] + uvCut;
+                }
+                r = Rect::MinMax(min, max);
+            }
+            Quad(out, r.Min(), r.Max(), uvMin, uvMax, color);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(entry.graphic)) {
+            const std::shared_ptr<Texture> texture = FindTexture(raw->texture);
+            Begin(out, texture ? texture.get() : atlas);
+            const glm::vec2 uvMin = texture ? raw->uvRect.Min() : white;
+            const glm::vec2 uvMax = texture ? raw->uvRect.Max() : white;
+            Quad(out, entry.rect.Min(), entry.rect.Max(), uvMin, uvMax, color);
+        }
+    }
+    return out;
+}
+
+void Renderer::AppendText(const DrawEntry& entry, UiFrame& out) {
+    const auto& text = static_cast<const Text&>(*entry.graphic);
+    Color color = text.color;
+    color.a *= entry.groupAlpha;
+    const TextLayoutSettings settings = text.LayoutSettings();
+    // Canvas units to pixels, from the laid-out box to the box on the screen.
+    float scale = 1.0f;
+    if (settings.boxSize.x > 0.0f) {
+        scale = entry.rect.width / settings.boxSize.x;
+    } else if (settings.boxSize.y > 0.0f) {
+        scale = entry.rect.height / settings.boxSize.y;
+    }
+    const TextLayout layout = LayoutText(text.text, settings, [this](char32_t cp, int size) {
+        return font.Advance(cp, static_cast<float>(size));
+    });
+    Begin(out, font.AtlasTexture().get());
+    for (const TextLine& line : layout.lines) {
+        const float baseline = line.top - font.AscentFraction() * static_cast<float>(line.size);
+        for (const PlacedGlyph& placed : line.glyphs) {
+            const float pixels = static_cast<float>(placed.size) * scale;
+            const int rasterSize = std::max(1, static_cast<int>(std::lround(pixels)));
+            const AtlasGlyph& glyph = font.Glyph(placed.codepoint, rasterSize);
+            if (glyph.empty) continue;
+            const float k = pixels / static_cast<float>(rasterSize);
+            glm::vec2 pen{entry.rect.x + placed.x * scale, entry.rect.y + baseline * scale};
+            // Whole pixels keep glyphs drawn at their raster size sharp.
+            if (std::abs(k - 1.0f) < 0.02f) pen = glm::round(pen);
+            Quad(out, pen + glyph.boxMin * k, pen + glyph.boxMax * k, glyph.uvMin, glyph.uvMax,
+                 color);
+        }
+    }
 }
 
 }  // namespace gk

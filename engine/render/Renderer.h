@@ -1,15 +1,34 @@
 #pragma once
-// Draws the scene through the main camera in the render step: opaque, then alpha-cutout, then
-// transparent renderers (far to near), each lit by the point lights nearest to it. Without a
-// GPU (headless) it draws nothing.
+// Draws the frame in the render step: the scene through the main camera (opaque, then
+// alpha-cutout, then transparent renderers, text meshes and particles far to near, each lit by
+// the point lights nearest to it), then the UI canvases over it in draw order, then particle
+// systems on a sorting layer above 0. The UI is one list of triangles cut into runs that share
+// a texture: plain rectangles and texts all use the font atlas, so they batch together.
+//
+// Textures reach UI images by id: RegisterTexture gives one, SetSprite names one for a
+// UiImage's sprite. CaptureScreenToTexture copies the frame as drawn (scene and UI) into a
+// texture in the after-render step, for a raw image to show from the next frame on.
+//
+// Without a GPU (headless) it draws nothing, but every step up to the GPU still runs: the draw
+// lists, the UI's triangles, the atlas, the text meshes and the captures (blank ones).
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Graphic.h"
 
 namespace gk {
+
+class ParticleSystem;
 
 class Renderer final : public EngineSystem {
 public:
@@ -18,17 +37,64 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // The renderer drawing this engine's frames; null when it has none.
+    [[nodiscard]] static Renderer* Of(const Engine& engine);
+
     // Drawn with unless the scene brings its own (a SceneRenderSettings component).
     RenderSettings renderSettings;
 
     void OnRenderStep() override;
+    void OnAfterRenderStep() override;
+    void OnSceneTeardown() override;
+
     // Builds the frame's sorted draw list without drawing (what OnRenderStep hands the GPU).
     [[nodiscard]] std::vector<DrawItem> CollectDraws(const FrameData& frame) const;
     [[nodiscard]] RenderStats LastFrameStats() const { return stats; }
 
+    struct UiFrame {
+        std::vector<UiVertex> vertices;
+        std::vector<UiBatch> batches;
+    };
+    // The UI's triangles in draw order, cut into runs of one texture.
+    [[nodiscard]] UiFrame BuildUi();
+    [[nodiscard]] const UiFrame& LastUi() const { return lastUi; }
+
+    [[nodiscard]] Font& GetFont() { return font; }
+    [[nodiscard]] TextureId RegisterTexture(std::shared_ptr<Texture> texture);
+    void SetSprite(const std::string& name, std::shared_ptr<Texture> texture);
+    // Null for 0 and for ids never given out.
+    [[nodiscard]] std::shared_ptr<Texture> FindTexture(TextureId id) const;
+
+    // At the end of this frame's render (the after-render step) the frame is copied into the
+    // texture, which is resized to the screen; then done runs.
+    void CaptureScreenToTexture(std::shared_ptr<Texture> target,
+                                std::function<void(Texture&)> done = {});
+
 private:
+    struct CaptureRequest {
+        std::shared_ptr<Texture> target;
+        std::function<void(Texture&)> done;
+    };
+    struct ParticleMesh {
+        std::shared_ptr<Mesh> mesh;
+        bool overlay = false;
+        uint64_t frame = 0;
+    };
+    FrameData MakeFrame() const;
+    void BuildGeneratedMeshes(const FrameData& frame);
+    void BuildParticleMesh(const ParticleSystem& system, const FrameData& frame, Mesh& mesh) const;
+    void AppendText(const DrawEntry& entry, UiFrame& out);
+
     Engine& engine;
     RenderStats stats;
+    Font font;
+    UiFrame lastUi;
+    std::vector<std::shared_ptr<Texture>> registered;  // by id - 1
+    std::unordered_map<std::string, TextureId> sprites;
+    std::vector<CaptureRequest> captures;
+    std::shared_ptr<Material> textMaterial, unfoggedTextMaterial, particleMaterial;
+    std::unordered_map<const ParticleSystem*, ParticleMesh> particleMeshes;
+    uint64_t frameCount = 0;
 };
 
 }  // namespace gk

@@ -1,14 +1,24 @@
 #include "game/content/Scenes.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "game/content/NightRecords.h"
 #include "game/content/NightScene.h"
+#include "game/content/ShowcaseScene.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/GamePreferences.h"
 #include "game/shell/Loader.h"
 
 namespace gk {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, int>, 1> kStartable{
+    {{"showcase", kShowcaseSceneIndex}}};
+
+}  // namespace
 
 void CreateAppLifetimeObjects(Engine& engine) {
     SceneObject& prefs = engine.CreateObject("PlayerPreferences");
@@ -28,6 +38,21 @@ void RegisterScenes(SceneManager& scenes) {
     // The menu is a plain scene until its screens are built.
     scenes.Register(1, "Menu", [](Engine&) {});
     scenes.Register(2, "Night", [](Engine& engine) { content::BuildNightScene(engine); });
+    scenes.Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
+}
+
+std::optional<int> StartableSceneIndex(std::string_view name) {
+    for (const auto& [known, index] : kStartable) {
+        if (known == name) return index;
+    }
+    return std::nullopt;
+}
+
+std::string StartableSceneNames() {
+    std::string names;
+    for (const auto& [known, index] : kStartable)
+        names += (names.empty() ? "" : ", ") + std::string(known);
+    return names;
 }
 
 }  // namespace gk

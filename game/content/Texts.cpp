@@ -30,6 +30,10 @@ void RegisterTexts(Localization& localization) {
                                  {"battery", "Battery"},
                                  {"fans", "Fans"},
                                  {"fuel", "Fuel"},
+                                 {"showcaseTitle", "The Gloamkeep Mine"},
+                                 {"showcaseHint", "Level three, east drift. Keep the flame fed."},
+                                 {"showcaseStoke", "Stoke the torch"},
+                                 {"showcaseWall", "NO WAY BACK"},
                              });
     localization.AddLanguage("es", "Español",
                              {
@@ -56,6 +60,10 @@ void RegisterTexts(Localization& localization) {
                                  {"battery", "Batería"},
                                  {"fans", "Ventiladores"},
                                  {"fuel", "Combustible"},
+                                 {"showcaseTitle", "La mina de Gloamkeep"},
+                                 {"showcaseHint", "Nivel tres, galería este. Mantén viva la llama."},
+                                 {"showcaseStoke", "Avivar la antorcha"},
+                                 {"showcaseWall", "NO HAY VUELTA"},
                              });
     localization.AddLanguage("de", "Deutsch",
                              {
@@ -82,6 +90,10 @@ void RegisterTexts(Localization& localization) {
                                  {"battery", "Batterie"},
                                  {"fans", "Lüfter"},
                                  {"fuel", "Brennstoff"},
+                                 {"showcaseTitle", "Die Mine von Gloamkeep"},
+                                 {"showcaseHint", "Dritte Sohle, Oststrecke. Halte die Flamme am Leben."},
+                                 {"showcaseStoke", "Fackel schüren"},
+                                 {"showcaseWall", "KEIN ZURÜCK"},
                              });
 }
 

@@ -28,6 +28,15 @@ TEST(CommandLineTest, ReadsEveryFlag) {
     EXPECT_EQ(o.gamesService, "offline");
 }
 
+TEST(CommandLineTest, SceneFlagStartsTheShowcaseAndStatsFlagTurnsOnTheCounts) {
+    const Options o = std::get<Options>(Parse({"--scene", "showcase", "--stats"}));
+    EXPECT_EQ(o.scene, 10);
+    EXPECT_TRUE(o.stats);
+    const Options plain = std::get<Options>(Parse({}));
+    EXPECT_FALSE(plain.scene.has_value()) << "without the flag the game starts in the loader";
+    EXPECT_FALSE(plain.stats);
+}
+
 TEST(CommandLineTest, DefaultsAreAWindowAt1280x720AtThirtyFrames) {
     const Options o = std::get<Options>(Parse({}));
     EXPECT_FALSE(o.headless);
@@ -69,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--keep-running"}, "--keep-running goes with --script"},
                       BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
                       BadCase{{"--night", "6"}, "--night needs a night from 1 to 5, got \"6\""},
-                      BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""}));
+                      BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""},
+                      BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
+                      BadCase{{"--scene"}, "--scene needs a value: NAME"},
+                      BadCase{{"--stats=1"}, "--stats takes no value"}));
 
 TEST(CommandLineTest, NightTakesTheNightsOneToFive) {
     for (int night = 1; night <= 5; ++night) {

@@ -43,6 +43,9 @@ struct Rgb {
 
 class ScreenTest : public ::testing::Test {
 protected:
+    // Test windows share one display and the focus wanders between them.
+    [[nodiscard]] virtual bool PauseOnFocusLoss() const { return false; }
+
     void SetUp() override {
         std::string problem;
         const std::string display = ScreenDisplay(problem);
@@ -57,6 +60,7 @@ protected:
         SdlOptions options;
         options.size = {320, 240};
         options.dataFolder = dataFolder;
+        options.pauseOnFocusLoss = PauseOnFocusLoss();
         auto opened = SdlPlatform::Open(options);
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlPlatform>>(opened))
             << "cannot open a window on " << display << ": " << std::get<std::string>(opened);

@@ -10,6 +10,8 @@ namespace gk::test {
 namespace {
 
 class WindowEventTest : public ScreenTest {
+    [[nodiscard]] bool PauseOnFocusLoss() const override { return true; }
+
 protected:
     void Push(SDL_Event event) {
         event.common.timestamp = SDL_GetTicks();

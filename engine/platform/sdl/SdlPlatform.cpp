@@ -106,13 +106,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, std::vector<
                 case SDL_WINDOWEVENT_RESIZED:
                     RefreshSize();
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!options.pauseOnFocusLoss) break;
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_MINIMIZED:
                     if (!paused) events.push_back(AppEvent::Pause);
                     paused = true;
                     break;
-                case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!options.pauseOnFocusLoss) break;
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_RESTORED:
                     if (paused) events.push_back(AppEvent::Resume);
                     paused = false;
                     break;

@@ -22,6 +22,9 @@ struct SdlOptions {
     DeviceType device = DeviceType::Desktop;
     std::filesystem::path dataFolder;
     std::string title = "Gloamkeep";
+    // Losing the focus pauses the game as minimising does (off for test windows that share a
+    // display, where the focus wanders between them).
+    bool pauseOnFocusLoss = true;
 };
 
 class SdlPlatform final : public Platform {

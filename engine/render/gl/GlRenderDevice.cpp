@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
 #include "engine/render/gl/LitShader.h"
+#include "engine/render/gl/UiShader.h"
 
 namespace gk::gl {
 namespace {
@@ -49,37 +51,65 @@ std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Creat
     return device;
 }
 
-bool GlRenderDevice::Init(std::string& error) {
-    GLuint vs = Compile(
-        GL_VERTEX_SHADER,
-        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, kLitVertexShader), error);
-    if (!vs) return false;
-    GLuint fs = Compile(
-        GL_FRAGMENT_SHADER,
-        ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, kLitFragmentShader),
-        error);
+unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const char* name,
+                              std::string& error) {
+    GLuint vs =
+        Compile(GL_VERTEX_SHADER,
+                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, vertex), error);
+    if (!vs) return 0;
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER,
+                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, fragment), error);
     if (!fs) {
         glDeleteShader(vs);
-        return false;
+        return 0;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPosition, "inPosition");
-    glBindAttribLocation(program, kNormal, "inNormal");
-    glBindAttribLocation(program, kUv, "inUv");
-    glBindAttribLocation(program, kColor, "inColor");
-    glLinkProgram(program);
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glBindAttribLocation(id, kPosition, "inPosition");
+    glBindAttribLocation(id, kNormal, "inNormal");
+    glBindAttribLocation(id, kUv, "inUv");
+    glBindAttribLocation(id, kColor, "inColor");
+    glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("the lit shader does not link: ") + log;
-        return false;
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        error = std::string("the ") + name + " shader does not link: " + log;
+        glDeleteProgram(id);
+        return 0;
     }
+    return id;
+}
+
+bool GlRenderDevice::Init(std::string& error) {
+    program = Link(kLitVertexShader, kLitFragmentShader, "lit", error);
+    if (!program) return false;
+    uiProgram = Link(kUiVertexShader, kUiFragmentShader, "UI", error);
+    if (!uiProgram) return false;
+    uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
+    uiMainTex = glGetUniformLocation(uiProgram, "uMainTex");
+    glUseProgram(uiProgram);
+    glUniform1i(uiMainTex, 0);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const GLsizei uiStride = sizeof(UiVertex);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, uiStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
     u = {at("uModel"),
          at("uViewProjection"),
@@ -124,6 +154,9 @@ GlRenderDevice::~GlRenderDevice() {
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
     if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
     if (program) glDeleteProgram(program);
+    if (uiProgram) glDeleteProgram(uiProgram);
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (uiVbo) glDeleteBuffers(1, &uiVbo);
 }
 
 void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
@@ -164,7 +197,10 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     glClearColor(data.clearColor.r, data.clearColor.g, data.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    additive = false;
+    depthTest = true;
     glUseProgram(program);
+    currentProgram = program;
     ++stats.stateChanges;
     const glm::mat4 viewProjection = data.projection * data.view;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -264,6 +300,27 @@ void GlRenderDevice::SetBlend(bool on) {
     ++stats.stateChanges;
 }
 
+void GlRenderDevice::SetAdditive(bool on) {
+    if (on == additive) return;
+    glBlendFunc(GL_SRC_ALPHA, on ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    additive = on;
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::SetDepthTest(bool on) {
+    if (on == depthTest) return;
+    on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    depthTest = on;
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::UseProgram(unsigned id) {
+    if (id == currentProgram) return;
+    glUseProgram(id);
+    currentProgram = id;
+    ++stats.stateChanges;
+}
+
 void GlRenderDevice::SetDepthWrite(bool on) {
     if (on == depthWrite) return;
     glDepthMask(on ? GL_TRUE : GL_FALSE);
@@ -282,7 +339,10 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     if (!item.mesh || !item.material || item.mesh->IndexCount() == 0) return;
     const Material& material = *item.material;
     const bool transparent = material.renderQueue == RenderQueue::Transparent;
+    UseProgram(program);
     SetBlend(transparent);
+    SetAdditive(transparent && material.additive);
+    SetDepthTest(!item.overlay);
     SetDepthWrite(!transparent);
     SetCulling(!material.doubleSided);
 
@@ -333,6 +393,36 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     }
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+}
+
+void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) {
+    if (vertices.empty() || batches.empty()) return;
+    UseProgram(uiProgram);
+    glUniform2f(uiScreenSize, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
+    SetBlend(true);
+    SetAdditive(false);
+    SetDepthTest(false);
+    SetDepthWrite(false);
+    SetCulling(false);
+    glBindVertexArray(uiVao);
+    boundMesh = nullptr;
+    ++stats.stateChanges;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const UiBatch& batch : batches) {
+        if (batch.vertexCount <= 0) continue;
+        const unsigned texture = Bind(batch.texture);
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+            ++stats.stateChanges;
+        }
+        glDrawArrays(GL_TRIANGLES, batch.firstVertex, batch.vertexCount);
+        ++stats.drawCalls;
+    }
+    // The scene's draws that follow (overlay particles) set their material again.
+    boundMaterial = nullptr;
 }
 
 void GlRenderDevice::EndFrame() {

@@ -22,6 +22,7 @@ public:
 
     void BeginFrame(const FrameData& frame) override;
     void Draw(const DrawItem& item) override;
+    void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
     [[nodiscard]] Image Capture() override;
@@ -45,6 +46,10 @@ private:
 
     GlRenderDevice() = default;
     bool Init(std::string& error);
+    unsigned Link(const char* vertex, const char* fragment, const char* name, std::string& error);
+    void UseProgram(unsigned id);
+    void SetAdditive(bool on);
+    void SetDepthTest(bool on);
     void ResizeTarget(glm::ivec2 size);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
@@ -54,6 +59,10 @@ private:
     void Purge();
 
     unsigned program = 0;
+    unsigned uiProgram = 0, uiVao = 0, uiVbo = 0;
+    int uiScreenSize = -1, uiMainTex = -1;
+    unsigned currentProgram = 0;
+    bool additive = false, depthTest = true;
     Uniforms u{};
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 targetSize{0, 0};

@@ -1,0 +1,88 @@
+// The showcase tunnel at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), frame by frame:
+// the median and 95th-percentile frame time over 300 frames, without the 30 fps limiter, and
+// the renderer's draw calls and state changes per frame. scripts/bench starts its own Xvfb when
+// no display is set.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/content/ShowcaseScene.h"
+
+namespace gk {
+namespace {
+
+void ShowcaseFrame(benchmark::State& state) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    SdlOptions options;
+    options.size = {1280, 720};
+    options.title = "Gloamkeep showcase bench";
+    auto opened = SdlPlatform::Open(options);
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        state.SkipWithError(("no window: " + *error).c_str());
+        return;
+    }
+    Engine engine(std::move(std::get<std::unique_ptr<SdlPlatform>>(opened)));
+    Renderer renderer(engine);
+    ParticleWorld particles(engine);
+    engine.time.SetTargetFrameRate(0);  // measure the frame, not the limiter's sleep
+    BuildShowcaseScene(engine);
+    // Warm up: uploads, the glyph atlas, the fire reaching its steady state.
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 30.0);
+
+    std::vector<double> frames;
+    frames.reserve(300);
+    // The process's CPU time over all its threads (llvmpipe's rasteriser threads included): the
+    // work a frame takes, whatever else the machine is busy with.
+    const std::clock_t cpuStart = std::clock();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame(1.0 / 30.0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds * 1000.0);
+    }
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty()) return;
+    state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
+    state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
+}
+BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The CPU side of the showcase's UI each frame: draw order, text layout with the real font's
+// advances, atlas lookups and the batched triangles (no GPU).
+void ShowcaseUiTriangles(benchmark::State& state) {
+    HeadlessOptions options;
+    options.screenSize = {1280, 720};
+    Engine engine(std::make_unique<HeadlessPlatform>(options));
+    Renderer renderer(engine);
+    BuildShowcaseScene(engine);
+    engine.RunFrame(1.0 / 30.0);
+    size_t vertices = 0;
+    for (auto _ : state) {
+        Renderer::UiFrame ui = renderer.BuildUi();
+        vertices = ui.vertices.size();
+        benchmark::DoNotOptimize(ui);
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(ShowcaseUiTriangles)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace gk
+
+BENCHMARK_MAIN();
