@@ -163,6 +163,9 @@ FrameData Renderer::MakeFrame() const {
 
 void Renderer::OnRenderStep() {
     ++frameCount;
+    // Without a GPU (headless runs) there is nothing to draw for; the game runs the same.
+    RenderDevice* device = engine.GetPlatform().GetRenderDevice();
+    if (!device && !prepareWithoutDevice) return;
     font.ResetWhenFull();
     const FrameData frame = MakeFrame();
     std::vector<DrawItem> draws;
@@ -173,7 +176,6 @@ void Renderer::OnRenderStep() {
     lastUi = BuildUi();
     font.FlushChanges();
 
-    RenderDevice* device = engine.GetPlatform().GetRenderDevice();
     if (!device) return;
     device->BeginFrame(frame);
     for (const DrawItem& item : draws) {

@@ -40,6 +40,10 @@ public:
     // The renderer drawing this engine's frames; null when it has none.
     [[nodiscard]] static Renderer* Of(const Engine& engine);
 
+    // Builds each frame's draw list, meshes and UI even without a GPU (tests of what would be
+    // drawn); headless runs otherwise skip the work.
+    bool prepareWithoutDevice = false;
+
     // Drawn with unless the scene brings its own (a SceneRenderSettings component).
     RenderSettings renderSettings;
 

@@ -23,6 +23,8 @@ namespace {
 
 class UiDrawTest : public ::testing::Test {
 protected:
+    UiDrawTest() { renderer.prepareWithoutDevice = true; }
+
     std::unique_ptr<Engine> engine = [] {
         HeadlessOptions options;
         options.screenSize = {1280, 720};
