@@ -48,7 +48,8 @@ std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::stri
         }
         if (!found) found = object.get();
     }
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
     if (!found) return "no active object named " + quoted;
     const Camera* camera = Camera::Main(engine);
     if (!camera) return "no main camera to see " + quoted + " through";
