@@ -35,7 +35,7 @@ bool Whole(std::string_view text, int& out) {
 // Reads the arguments of one command into it; an error text when they do not fit.
 using ArgumentReader = std::function<std::string(const std::vector<std::string_view>&, ScriptCommand&)>;
 
-struct CommandSpec {
+struct CommandForm {
     CommandKind kind;
     size_t minArguments;
     size_t maxArguments;
@@ -57,8 +57,8 @@ std::string ReadPoint(std::string_view x, std::string_view y, glm::vec2& point) 
     return {};
 }
 
-const std::map<std::string_view, CommandSpec>& Commands() {
-    static const std::map<std::string_view, CommandSpec> commands = {
+const std::map<std::string_view, CommandForm>& Commands() {
+    static const std::map<std::string_view, CommandForm> commands = {
         {"wait", {CommandKind::Wait, 1, 1, "wait SECONDS", [](const auto& a, ScriptCommand& c) { return ReadSeconds(a[0], c.seconds); }}},
         {"frames", {CommandKind::Frames, 1, 1, "frames N", [](const auto& a, ScriptCommand& c) -> std::string {
              if (!Whole(a[0], c.frames) || c.frames < 0) return "needs a whole number of frames from 0 up, got " + Quoted(a[0]);
@@ -128,21 +128,21 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
         const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
         auto found = Commands().find(words[0]);
         if (found == Commands().end()) return where + "unknown command " + Quoted(words[0]);
-        const CommandSpec& spec = found->second;
+        const CommandForm& form = found->second;
         const std::vector<std::string_view> arguments(words.begin() + 1, words.end());
-        if (arguments.size() < spec.minArguments || arguments.size() > spec.maxArguments) {
+        if (arguments.size() < form.minArguments || arguments.size() > form.maxArguments) {
             return where + std::string(words[0]) + " takes " +
-                   (spec.minArguments == spec.maxArguments ? std::to_string(spec.minArguments)
-                                                           : std::to_string(spec.minArguments) + " to " +
-                                                                 std::to_string(spec.maxArguments)) +
-                   " argument" + (spec.maxArguments == 1 ? "" : "s") + ", got " + std::to_string(arguments.size()) +
-                   " (" + std::string(spec.usage) + ")";
+                   (form.minArguments == form.maxArguments ? std::to_string(form.minArguments)
+                                                           : std::to_string(form.minArguments) + " to " +
+                                                                 std::to_string(form.maxArguments)) +
+                   " argument" + (form.maxArguments == 1 ? "" : "s") + ", got " + std::to_string(arguments.size()) +
+                   " (" + std::string(form.usage) + ")";
         }
         ScriptCommand command;
-        command.kind = spec.kind;
+        command.kind = form.kind;
         command.line = lineNumber;
-        if (spec.read) {
-            if (std::string error = spec.read(arguments, command); !error.empty()) {
+        if (form.read) {
+            if (std::string error = form.read(arguments, command); !error.empty()) {
                 return where + std::string(words[0]) + " " + error;
             }
         }

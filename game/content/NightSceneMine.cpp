@@ -13,8 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WindZone.h"
-#include "game/content/NightSceneBuild.h"
+#include "game/content/Materials.h"
 #include "game/content/NightAssets.h"
+#include "game/content/NightSceneBuild.h"
 
 namespace gk::content {
 namespace {
@@ -576,13 +577,6 @@ void BuildWind(NightBuilder& b) {
     howl.playOnAwake = false;
     howl.volume = t.windVolume;
     b.refs.windAudio = &howl;
-}
-
-std::shared_ptr<Material> Textured(std::string name, std::shared_ptr<Texture> texture, Color tint = Color::white) {
-    auto material = std::make_shared<Material>(std::move(name));
-    material->SetTexture("_MainTex", std::move(texture));
-    material->SetColor("_Color", tint);
-    return material;
 }
 
 std::shared_ptr<Material> Glowing(std::string name, Color color, RenderQueue queue = RenderQueue::Opaque) {

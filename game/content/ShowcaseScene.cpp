@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/content/Materials.h"
 #include "game/content/Sounds.h"
 #include "game/content/Texts.h"
 
@@ -88,14 +89,6 @@ MeshRenderer& Shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh
     renderer.mesh = std::move(mesh);
     renderer.SetSharedMaterial(std::move(material));
     return renderer;
-}
-
-std::shared_ptr<Material> Textured(const char* name, std::shared_ptr<Texture> texture,
-                                   Color tint = Color::white) {
-    auto material = std::make_shared<Material>(name);
-    material->SetTexture("_MainTex", std::move(texture));
-    material->SetColor("_Color", tint);
-    return material;
 }
 
 // Parts that never move, merged into one mesh per material: one draw instead of dozens.
