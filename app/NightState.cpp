@@ -27,8 +27,9 @@ void WriteNightFields(JsonWriter& json) {
         if (const Torch* torch = game->TorchOf(id)) {
             json.Value("fuel", torch->GetFuel());
             json.Value("capacity", torch->fuelCapacity);
-            // Burning: fuel left and not blown out (a torch in a room out of sight still burns).
-            json.Value("lit", torch->GetFuel() > 0.0f && !torch->IsWinded());
+            // Burning: fuel in the flame and not blown out (a torch out of sight still burns). The
+            // fuel still flowing in never quite reaches nothing, so it does not count.
+            json.Value("lit", torch->fuel > 0.0f && !torch->IsWinded());
         }
         json.EndObject();
     }
@@ -37,17 +38,19 @@ void WriteNightFields(JsonWriter& json) {
     json.Value("scenery", game->roomIndex);
 }
 
-std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
+const SceneObject* FindScriptObject(const Engine& engine, std::string_view name) {
     const SceneObject* found = nullptr;
     for (const auto& object : engine.scene.Objects()) {
         if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested())
             continue;
-        if (object->layer == SceneObject::kTappableLayer) {
-            found = object.get();
-            break;
-        }
+        if (object->layer == SceneObject::kTappableLayer) return object.get();
         if (!found) found = object.get();
     }
+    return found;
+}
+
+std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
+    const SceneObject* found = FindScriptObject(engine, name);
     std::string quoted(1, '"');
     quoted.append(name).push_back('"');
     if (!found) return "no active object named " + quoted;

@@ -19,8 +19,14 @@ class Engine;
 // "night" (1..5) and "scenery"; nothing when no night is loaded.
 void WriteNightFields(JsonWriter& json);
 
-// The screen point of the centre of the active object of that name (one on the tappable layer
-// first; the centre of its collider when it has one), through the main camera; or what is wrong.
+class SceneObject;
+
+// The active object of that name that a script means: one on the tappable layer first, else the
+// first made; null when there is none.
+[[nodiscard]] const SceneObject* FindScriptObject(const Engine& engine, std::string_view name);
+
+// The screen point of the centre of that object (of its collider when it has one), through the
+// main camera; or what is wrong.
 [[nodiscard]] std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine,
                                                                      std::string_view name);
 

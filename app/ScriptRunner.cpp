@@ -26,7 +26,8 @@ void ScriptRunner::RunFrames(int count) {
 void ScriptRunner::RunFor(double seconds) {
     Engine& engine = app.GetEngine();
     const double target = engine.time.UnscaledTimeExact() + seconds;
-    while (engine.time.UnscaledTimeExact() + 1e-6 < target && !engine.IsQuitting() && !Interrupted()) {
+    while (engine.time.UnscaledTimeExact() + 1e-6 < target && !engine.IsQuitting() &&
+           !Interrupted()) {
         engine.RunFrame();
     }
 }
@@ -43,6 +44,23 @@ void ScriptRunner::Tap(glm::vec2 position) {
     }
 }
 
+std::string ScriptRunner::HoldObject(const ScriptCommand& command) {
+    Engine& engine = app.GetEngine();
+    if (!FindScriptObject(engine, command.name))
+        return "no active button or object named \"" + command.name + "\"";
+    auto point = ObjectScreenPoint(engine, command.name);
+    if (auto* error = std::get_if<std::string>(&point)) return *error;
+    // A finger (a phone) or the mouse button (a desktop) held down on the object, then lifted;
+    // the lift lands on the frame after the held time, within this command.
+    const glm::vec2 at = std::get<glm::vec2>(point);
+    const bool phone = engine.GetPlatform().GetDeviceType() == DeviceType::Phone;
+    Enqueue(phone ? InputEventType::TouchDown : InputEventType::MouseDown, at);
+    RunFor(command.seconds);
+    Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
+    RunFrames(1);
+    return {};
+}
+
 void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) {
     app.GetEngine().input.Enqueue({type, position, finger});
 }
@@ -50,9 +68,15 @@ void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) 
 std::string ScriptRunner::Execute(const ScriptCommand& command) {
     Engine& engine = app.GetEngine();
     switch (command.kind) {
-        case CommandKind::Wait: RunFor(command.seconds); return {};
-        case CommandKind::Frames: RunFrames(command.frames); return {};
-        case CommandKind::Tap: Tap(command.position); return {};
+        case CommandKind::Wait:
+            RunFor(command.seconds);
+            return {};
+        case CommandKind::Frames:
+            RunFrames(command.frames);
+            return {};
+        case CommandKind::Tap:
+            Tap(command.position);
+            return {};
         case CommandKind::TapObject: {
             auto point = ObjectScreenPoint(engine, command.name);
             if (auto* error = std::get_if<std::string>(&point)) return *error;
@@ -60,12 +84,16 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
             return {};
         }
         case CommandKind::Touch:
-        case CommandKind::Mouse: Enqueue(command.event, command.position, command.finger); return {};
+        case CommandKind::Mouse:
+            Enqueue(command.event, command.position, command.finger);
+            return {};
         case CommandKind::Click:
         case CommandKind::Hold: {
             Button* button = app.GetUi().FindButton(command.name);
+            if (!button && command.kind == CommandKind::Hold) return HoldObject(command);
             if (!button) return "no active button named \"" + command.name + "\"";
-            if (!button->IsInteractable()) return "button \"" + command.name + "\" does not take presses now";
+            if (!button->IsInteractable())
+                return "button \"" + command.name + "\" does not take presses now";
             Handle<Button> held(button);
             held->Press();
             if (command.kind == CommandKind::Hold) RunFor(command.seconds);
@@ -76,10 +104,18 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
             Enqueue(InputEventType::BackDown, {});
             Enqueue(InputEventType::BackUp, {});
             return {};
-        case CommandKind::Background: engine.SendApplicationPause(true); return {};
-        case CommandKind::Foreground: engine.SendApplicationPause(false); return {};
-        case CommandKind::Quit: engine.Quit(); return {};
-        case CommandKind::Screenshot: app.Screenshot(command.name); return {};
+        case CommandKind::Background:
+            engine.SendApplicationPause(true);
+            return {};
+        case CommandKind::Foreground:
+            engine.SendApplicationPause(false);
+            return {};
+        case CommandKind::Quit:
+            engine.Quit();
+            return {};
+        case CommandKind::Screenshot:
+            app.Screenshot(command.name);
+            return {};
         case CommandKind::State:
             std::cout << app.StateLine() << std::endl;
             return {};

@@ -21,6 +21,8 @@ private:
     void RunFor(double seconds);
     void RunFrames(int count);
     void Tap(glm::vec2 position);
+    // hold on a world object rather than a button: a press on its screen point.
+    std::string HoldObject(const ScriptCommand& command);
     void Enqueue(InputEventType type, glm::vec2 position, int finger = 0);
 
     App& app;
