@@ -7,9 +7,11 @@
 #include "app/NightState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
+#include "engine/ui/Localization.h"
 #include "game/content/Scenes.h"
-#include "game/shell/Functions.h"
+#include "game/content/Texts.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/shell/Functions.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -17,7 +19,9 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-void OnInterrupt(int) { interrupted = true; }
+void OnInterrupt(int) {
+    interrupted = true;
+}
 
 // --stats: once a second of real time, the last frame's counts on standard error.
 class StatsPrinter final : public EngineSystem {
@@ -32,7 +36,8 @@ public:
         nextPrint = now + 1.0;
         const RenderStats stats = renderer.LastFrameStats();
         std::fprintf(stderr, "stats: frame %lld drawCalls %d stateChanges %d\n",
-                     static_cast<long long>(engine.time.FrameCount()), stats.drawCalls, stats.stateChanges);
+                     static_cast<long long>(engine.time.FrameCount()), stats.drawCalls,
+                     stats.stateChanges);
     }
 
 private:
@@ -48,9 +53,12 @@ void InstallInterruptHandler() {
     std::signal(SIGTERM, OnInterrupt);
 }
 
-bool Interrupted() { return interrupted; }
+bool Interrupted() {
+    return interrupted;
+}
 
-App::App(const Options& chosen, std::unique_ptr<Platform> platform) : options(chosen), engine(std::move(platform)) {
+App::App(const Options& chosen, std::unique_ptr<Platform> platform)
+    : options(chosen), engine(std::move(platform)) {
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
     RegisterScenes(engine.scenes);
@@ -80,16 +88,21 @@ std::optional<std::string> App::Start() {
     const std::filesystem::path& folder = engine.GetPlatform().DataFolder();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error) Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
+    if (error)
+        Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
 
     // The saved progress. A damaged file has been put aside by the store; the game starts from
     // the defaults. A folder that cannot be used leaves the store in memory for this run.
     const PreferenceStore::OpenResult opened = store.Open((folder / kStoreFileName).string());
     switch (opened.status) {
-        case PreferenceStore::OpenStatus::Ok: break;
-        case PreferenceStore::OpenStatus::Locked: return opened.message;
+        case PreferenceStore::OpenStatus::Ok:
+            break;
+        case PreferenceStore::OpenStatus::Locked:
+            return opened.message;
         case PreferenceStore::OpenStatus::DamagedKeptAside:
-        case PreferenceStore::OpenStatus::Error: Log::Error(opened.message); break;
+        case PreferenceStore::OpenStatus::Error:
+            Log::Error(opened.message);
+            break;
     }
     PlayerPreferences::SetPreferenceStore(&store);
 
@@ -105,16 +118,20 @@ std::optional<std::string> App::Start() {
     GamesService::Install(gamesService.get());
 
     const Platform& platform = engine.GetPlatform();
-    notifications = std::make_unique<LocalNotificationPlugin>((folder / kRemindersFileName).string(),
-                                                              [&platform] { return platform.WallClock(); });
+    notifications = std::make_unique<LocalNotificationPlugin>(
+        (folder / kRemindersFileName).string(), [&platform] { return platform.WallClock(); });
     NotificationPlugin::RegisterClass(Notifications::fullClassName, notifications.get());
+
+    // Every text of the game, in the device's language when the game speaks it.
+    StartLocalization(Localization::Instance(), {}, platform.DeviceLocale());
 
     if (options.night) {
         // Straight into the night: the run's own objects first, as the loader makes them; the
         // night is loaded at the end of the first frame, once they have started (and so been
         // marked to survive loads).
         CreateAppLifetimeObjects(engine);
-        if (PlayerPreferences* prefs = PlayerPreferences::Instance()) prefs->SetCurrentNight(*options.night - 1);
+        if (PlayerPreferences* prefs = PlayerPreferences::Instance())
+            prefs->SetCurrentNight(*options.night - 1);
         engine.scenes.LoadScene(2);
     } else {
         engine.scenes.LoadNow(options.scene.value_or(0));
@@ -168,7 +185,8 @@ std::string App::StateLine() const {
 bool App::Screenshot(std::string_view name) {
     auto path = ResolveInDataFolder(engine.GetPlatform().DataFolder(), name);
     if (!path) {
-        Log::Error("Refused screenshot file name \"" + std::string(name) + "\": it must stay inside the data folder");
+        Log::Error("Refused screenshot file name \"" + std::string(name) +
+                   "\": it must stay inside the data folder");
         return false;
     }
     return WritePng(*path, engine.GetPlatform().CaptureScreen());

@@ -9,6 +9,8 @@
 #include "app/ScriptRunner.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 
@@ -238,6 +240,18 @@ TEST_F(NightFlowTest, TheCameraRestsInATunnelOnNarrowAndWideScreens) {
         EXPECT_EQ(mover.GetTargetRoom(), Rooms::tunnel2);
         EXPECT_EQ(mover.resolutionOffsetTunnel.z > 0.0f, c.pulledBack);
         EXPECT_LT(CameraMiss(), 0.05f);
+    }
+}
+
+TEST_F(NightFlowTest, TheNightsLabelsShowTheirTextsNotTheirTerms) {
+    Open(1);
+    const auto labels = app->GetEngine().scene.FindObjectsOfType<LocalizedText>();
+    ASSERT_FALSE(labels.empty());
+    for (const LocalizedText* label : labels) {
+        const Text* text = label->GetGameObject().GetComponent<Text>();
+        ASSERT_NE(text, nullptr) << label->Term();
+        EXPECT_NE(text->text, label->Term()) << "the term is not among the game's texts";
+        EXPECT_FALSE(text->text.empty()) << label->Term();
     }
 }
 
