@@ -97,7 +97,7 @@ std::array<NightSettings, kNightCount> MakeRecords() {
 
     // Night 1: a deep fuel stock, full torches burning slowly, rare gusts, air that lasts and a
     // battery that forgives long cranking; a short wall of soft rock; the monster is slow to wake.
-    nights[0] = Night(1000, 10, 0, 1, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
+    nights[0] = Night(1000, 15, 0, 1, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
                       {0.35f, 0.35f, 0.35f, 0.35f});
     Wind(nights[0], 40, 70, 35);
     Air(nights[0], 100, 100, 0.5f, 1, 3.5f, 50, 25);
@@ -107,7 +107,7 @@ std::array<NightSettings, kNightCount> MakeRecords() {
 
     // Night 2: less spare fuel and torches that burn faster; gusts twice as likely; the wall is
     // deeper and a block takes a hit more.
-    nights[1] = Night(850, 9, 0, 1.2f, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
+    nights[1] = Night(850, 14, 0, 1.2f, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
                       {0.45f, 0.45f, 0.45f, 0.45f});
     Wind(nights[1], 30, 60, 50);
     Air(nights[1], 95, 100, 0.6f, 1, 3.4f, 50, 25);
@@ -117,7 +117,7 @@ std::array<NightSettings, kNightCount> MakeRecords() {
 
     // Night 3: the torches start uneven and one is small, so the player must watch them apart;
     // the air thins quicker and the battery recharges slower.
-    nights[2] = Night(750, 8, 0.1f, 1.4f, 72, true, 90, {100, 70, 90, 60}, {100, 80, 100, 90},
+    nights[2] = Night(750, 12, 0.1f, 1.4f, 72, true, 90, {100, 70, 90, 60}, {100, 80, 100, 90},
                       {0.5f, 0.55f, 0.5f, 0.55f});
     Wind(nights[2], 25, 50, 60);
     Air(nights[2], 90, 100, 0.7f, 0.9f, 3.3f, 55, 28);
@@ -127,7 +127,7 @@ std::array<NightSettings, kNightCount> MakeRecords() {
 
     // Night 4: a thin stock poured in slowly, hungry torches, frequent gusts; engine starts cost
     // more and overload sooner; the monster stirs fast and scares less easily.
-    nights[3] = Night(650, 7, 0.15f, 1.6f, 75, true, 85, {80, 60, 85, 55}, {90, 75, 95, 80},
+    nights[3] = Night(650, 10, 0.15f, 1.6f, 75, true, 85, {80, 60, 85, 55}, {90, 75, 95, 80},
                       {0.6f, 0.65f, 0.6f, 0.7f});
     Wind(nights[3], 20, 40, 70);
     Air(nights[3], 85, 100, 0.8f, 0.85f, 3.2f, 55, 30);
@@ -138,7 +138,7 @@ std::array<NightSettings, kNightCount> MakeRecords() {
     // Night 5: barely enough fuel for the night, torches that start low and burn fast, a gust
     // almost every check, air that runs out in minutes, a weak battery, the deepest wall of
     // the hardest rock, and a monster that strikes at the first chance.
-    nights[4] = Night(550, 6, 0.2f, 1.8f, 78, true, 75, {70, 50, 75, 45}, {80, 70, 85, 70},
+    nights[4] = Night(550, 8, 0.2f, 1.8f, 78, true, 75, {70, 50, 75, 45}, {80, 70, 85, 70},
                       {0.7f, 0.75f, 0.7f, 0.8f});
     Wind(nights[4], 15, 30, 80);
     Air(nights[4], 80, 100, 0.9f, 0.8f, 3.0f, 60, 32);

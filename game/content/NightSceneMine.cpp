@@ -619,8 +619,9 @@ Template Scenery(MineMaterials m, NightSceneTuning t, int kind) {
             }
         } else {
             // The roof came down here once: a broken prop across the floor and a slope of rubble.
-            b.Shape("FallenBeam", s, MeshBuilder::Box({0.28f, 0.28f, 4.2f}), m.timberRotten, {-2.5f, 0.5f, t.hubBack + 4.0f},
-                    {8, 35, 70});
+            // Lying across the floor by the tunnel mouths, well clear of the hub's view.
+            b.Shape("FallenBeam", s, MeshBuilder::Box({0.28f, 0.28f, 4.2f}), m.timberRotten, {-3.2f, 0.2f, t.hubBack + 2.4f},
+                    {4, 80, 0});
             b.Shape("SnappedPost", s, MeshBuilder::Box({0.26f, 1.4f, 0.26f}), m.timberRotten,
                     {-3.6f, 0.7f, t.hubBack + 2.6f}, {0, 0, 14});
             for (int i = 0; i < 14; ++i) {

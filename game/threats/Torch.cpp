@@ -1,6 +1,7 @@
 #include "game/threats/Torch.h"
 
 #include <cctype>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -54,6 +55,12 @@ void Torch::BurnFuel() {
         const float flow = 0.1f * targetFuel;
         fuel += flow;
         targetFuel -= flow;
+        // A tenth of a tenth never reaches nothing: once the trickle is below the smallest normal
+        // float it has all flowed in (and an out torch reads exactly 0, not 1e-45).
+        if (targetFuel < std::numeric_limits<float>::min()) {
+            fuel += targetFuel;
+            targetFuel = 0.0f;
+        }
     }
     GameLink* night = GameLink::Of(game);
     if (fuel <= 0.0f || !night || !night->IsGame()) return;
@@ -65,7 +72,8 @@ void Torch::BurnFuel() {
         const float high = night->FuelExtraConsumptionMax();
         extra = low + (high - low) * (1.0f - oxygen / threshold);
     }
-    fuel = Clamp(fuel - GetEngine().time.DeltaTime() * (extra + fuelConsumption), 0.0f, fuelCapacity);
+    fuel =
+        Clamp(fuel - GetEngine().time.DeltaTime() * (extra + fuelConsumption), 0.0f, fuelCapacity);
 }
 
 void Torch::PlaySmoke() {

@@ -134,6 +134,15 @@ TEST_F(TorchTest, FuelAddedBeforeTheNightRunsEasesInUnburntAndIsCutToTheCapacity
     EXPECT_NEAR(torch->fuel, 100.0f, 1e-3f);
 }
 
+TEST_F(TorchTest, ATorchThatBurntOutReadsExactlyNothingOnceTheLastTrickleHasFlowed) {
+    torch->fuelConsumption = 5.0f;
+    torch->AddFuel(10.0f);
+    Seconds(40.0f);  // long past the pour's eased tail
+    EXPECT_EQ(torch->fuel, 0.0f);
+    EXPECT_EQ(torch->targetFuel, 0.0f);
+    EXPECT_EQ(torch->GetFuel(), 0.0f);
+}
+
 TEST_F(TorchTest, TheFuelBarLightsASegmentForEveryQuarterStrictlyExceeded) {
     struct Case {
         float fuel;
