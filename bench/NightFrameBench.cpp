@@ -1,0 +1,170 @@
+// The night as a player runs it: the whole app (every system, the night's own objects) started
+// with --night 1.
+//  - NightLogicHeadless: one frame of a started night without a GPU, i.e. every component of the
+//    night scene but rendering.
+//  - NightFrame/<room>: one frame at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), the
+//    camera resting on that room's view; median and 95th percentile over 300 frames, without the
+//    30 fps limiter, with the renderer's draw calls and state changes.
+//  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
+//    uploaded) on a real window.
+// scripts/bench starts its own Xvfb when no display is set.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "game/night/CameraTransitions.h"
+#include "game/night/Game.h"
+
+namespace gk {
+namespace {
+
+std::filesystem::path BenchFolder() {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("gloamkeep-night-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::unique_ptr<Platform> Window(benchmark::State& state) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    SdlOptions options;
+    options.size = {1280, 720};
+    options.title = "Gloamkeep night bench";
+    options.dataFolder = BenchFolder();
+    options.pauseOnFocusLoss = false;
+    auto opened = SdlPlatform::Open(options);
+    if (auto* error = std::get_if<std::string>(&opened)) {
+        state.SkipWithError(("no window: " + *error).c_str());
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<SdlPlatform>>(opened));
+}
+
+// The app in the night, past its intro, the camera at rest in the hub; null when it did not get
+// there (the benchmark is marked as failed).
+std::unique_ptr<App> StartedNight(benchmark::State& state, std::unique_ptr<Platform> platform) {
+    if (!platform) return nullptr;
+    Options options;
+    options.night = 1;
+    options.seed = 1;
+    auto app = std::make_unique<App>(options, std::move(platform));
+    if (app->Start()) {
+        state.SkipWithError("the app did not start");
+        return nullptr;
+    }
+    for (int frame = 0; frame < 300 && !(Game::Instance() && Game::Instance()->isGame); ++frame) {
+        app->GetEngine().RunFrame(1.0 / 30.0);
+    }
+    if (!Game::Instance() || !Game::Instance()->isGame) {
+        state.SkipWithError("the night did not start");
+        return nullptr;
+    }
+    return app;
+}
+
+// Runs frames until the camera rests (at most 10 s of night).
+void Settle(App& app) {
+    for (int frame = 0; frame < 300; ++frame) {
+        app.GetEngine().RunFrame(1.0 / 30.0);
+        const Game* game = Game::Instance();
+        if (game && game->cameraTransitions && !game->cameraTransitions->IsInTransition() &&
+            frame > 15)
+            return;
+    }
+}
+
+void NightLogicHeadless(benchmark::State& state) {
+    HeadlessOptions headless;
+    headless.dataFolder = BenchFolder();
+    std::unique_ptr<App> app = StartedNight(state, std::make_unique<HeadlessPlatform>(headless));
+    if (!app) return;
+    Settle(*app);
+    for (auto _ : state) app->GetEngine().RunFrame();
+}
+BENCHMARK(NightLogicHeadless)->Unit(benchmark::kMicrosecond);
+
+struct Room {
+    const char* name;
+    std::function<void(Game&)> go;
+};
+
+void NightFrame(benchmark::State& state, const Room& room) {
+    std::unique_ptr<App> app = StartedNight(state, Window(state));
+    if (!app) return;
+    Engine& engine = app->GetEngine();
+    room.go(*Game::Instance());
+    Settle(*app);
+    engine.time.SetTargetFrameRate(0);  // measure the frame, not the limiter's sleep
+
+    std::vector<double> frames;
+    frames.reserve(300);
+    const std::clock_t cpuStart = std::clock();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame(1.0 / 30.0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds * 1000.0);
+    }
+    if (frames.empty()) return;
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::sort(frames.begin(), frames.end());
+    state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    const RenderStats stats = app->GetRenderer().LastFrameStats();
+    state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
+    state.counters["stateChanges"] = static_cast<double>(stats.stateChanges);
+}
+
+const Room kRooms[] = {
+    {"hub", [](Game&) {}},
+    {"tunnel2", [](Game& game) { game.OnClickButtonTunnel2(); }},
+    {"vent", [](Game& game) { game.OnClickButtonVentRoom(); }},
+    {"dig", [](Game& game) { game.OnClickButtonDigRoom(); }},
+};
+BENCHMARK_CAPTURE(NightFrame, hub, kRooms[0])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NightFrame, tunnel2, kRooms[1])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NightFrame, vent, kRooms[2])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NightFrame, dig, kRooms[3])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the app's start to the night's first frame on the screen: the run's objects, the night
+// scene (its sounds and textures made once per run), the uploads of the first draw.
+void NightBuildWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Platform> platform = Window(state);
+        if (!platform) return;
+        Options options;
+        options.night = 1;
+        options.seed = 1;
+        auto app = std::make_unique<App>(options, std::move(platform));
+        state.ResumeTiming();
+        if (app->Start()) {
+            state.SkipWithError("the app did not start");
+            return;
+        }
+        app->GetEngine().RunFrame(1.0 / 30.0);  // the run's objects; the night loads at its end
+        app->GetEngine().RunFrame(1.0 / 30.0);  // the night's first frame, drawn
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace gk
+
+BENCHMARK_MAIN();
