@@ -10,16 +10,13 @@
 // scripts/bench starts its own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "app/App.h"
+#include "bench/FrameTimes.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/night/CameraTransitions.h"
@@ -106,26 +103,7 @@ void NightFrame(benchmark::State& state, const Room& room) {
     Settle(*app);
     engine.time.SetTargetFrameRate(0);  // measure the frame, not the limiter's sleep
 
-    std::vector<double> frames;
-    frames.reserve(300);
-    const std::clock_t cpuStart = std::clock();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(1.0 / 30.0);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        frames.push_back(seconds * 1000.0);
-    }
-    if (frames.empty()) return;
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::sort(frames.begin(), frames.end());
-    state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
-    const RenderStats stats = app->GetRenderer().LastFrameStats();
-    state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
-    state.counters["stateChanges"] = static_cast<double>(stats.stateChanges);
+    TimeFrames(state, engine, app->GetRenderer());
 }
 
 const Room kRooms[] = {

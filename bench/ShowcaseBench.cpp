@@ -4,13 +4,10 @@
 // no display is set.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -39,27 +36,7 @@ void ShowcaseFrame(benchmark::State& state) {
     // Warm up: uploads, the glyph atlas, the fire reaching its steady state.
     for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 30.0);
 
-    std::vector<double> frames;
-    frames.reserve(300);
-    // The process's CPU time over all its threads (llvmpipe's rasteriser threads included): the
-    // work a frame takes, whatever else the machine is busy with.
-    const std::clock_t cpuStart = std::clock();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(1.0 / 30.0);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        frames.push_back(seconds * 1000.0);
-    }
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::sort(frames.begin(), frames.end());
-    if (frames.empty()) return;
-    state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
-    state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
-    state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
+    TimeFrames(state, engine, renderer);
 }
 BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 

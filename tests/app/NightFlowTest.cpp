@@ -1,50 +1,30 @@
 // Whole nights through the headless game, driven by scripts as a tester would drive them: each
 // night's record in play, every room walked, the engine cranked into overload, a torch let go out
 // and lit again, a gust, pausing, and the camera's rest on screens of other shapes.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/ScriptRunner.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
+#include "tests/app/AppFixture.h"
 
 namespace gk {
 namespace {
 
-class NightFlowTest : public ::testing::Test {
+class NightFlowTest : public test::AppTest {
 protected:
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/gk-nightflow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-
     // The app as `--night N --seed 7` starts it, then the intro played out (the night runs).
     void Open(int night, DeviceType device = DeviceType::Phone, glm::ivec2 size = {1280, 720}) {
-        app.reset();
         Options options;
         options.night = night;
         options.seed = 7;
         options.size = size;
         HeadlessOptions headless;
         headless.device = device;
-        headless.dataFolder = dir;
         headless.screenSize = size;
-        app = std::make_unique<App>(options, std::make_unique<HeadlessPlatform>(headless));
-        ASSERT_FALSE(app->Start().has_value());
+        OpenApp(options, headless);
         ASSERT_EQ(Play("wait 3.5\n"), 0);
         ASSERT_NE(Game::Instance(), nullptr);
         ASSERT_TRUE(TheGame().isGame) << "the intro should have started the night";
@@ -52,12 +32,6 @@ protected:
         for (int frame = 0; frame < 300 && TheGame().cameraTransitions->IsInTransition(); ++frame)
             app->GetEngine().RunFrame();
         ASSERT_FALSE(TheGame().cameraTransitions->IsInTransition());
-    }
-
-    int Play(const std::string& text) {
-        auto parsed = ParseScript("flow.txt", text);
-        EXPECT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<std::string>(parsed);
-        return ScriptRunner(*app, std::get<Script>(parsed)).Run();
     }
 
     static Game& TheGame() { return *Game::Instance(); }

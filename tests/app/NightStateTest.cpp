@@ -6,9 +6,8 @@
 
 #include "app/App.h"
 #include "app/NightState.h"
-#include "app/ScriptRunner.h"
+#include "tests/app/AppFixture.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "game/night/Game.h"
 
@@ -17,30 +16,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class NightStateTest : public ::testing::Test {
+class NightStateTest : public test::AppTest {
 protected:
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/gk-nightstate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
     void Open(Options options, DeviceType device = DeviceType::Phone) {
         HeadlessOptions headless;
         headless.device = device;
-        headless.dataFolder = dir;
-        app = std::make_unique<App>(options, std::make_unique<HeadlessPlatform>(headless));
-        ASSERT_FALSE(app->Start().has_value());
-    }
-    int Play(const std::string& text) {
-        auto parsed = ParseScript("night.txt", text);
-        return ScriptRunner(*app, std::get<Script>(parsed)).Run();
+        OpenApp(options, headless);
     }
     Camera& AddCamera() {
         SceneObject& eye = app->GetEngine().CreateObject("Main Camera");
