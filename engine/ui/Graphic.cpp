@@ -10,7 +10,9 @@
 
 namespace gk {
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 const Canvas* Graphic::GetCanvas() const {
     const Canvas* nearest = GetGameObject().GetComponentInParent<Canvas>();
@@ -28,6 +30,11 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
     const RectTransform* rect = GetRectTransform();
     if (!rect || !GetCanvas()) return false;
     if (!CanvasGroup::GroupsBlockRaycasts(GetGameObject())) return false;
+    for (const Transform* at = GetTransform().GetParent(); at; at = at->GetParent()) {
+        const auto* above = at->GetGameObject().GetComponent<RectTransform>();
+        if (above && above->ClipsChildren() && !above->ContainsScreenPoint(screenPoint))
+            return false;
+    }
     return rect->ContainsScreenPoint(screenPoint);
 }
 
@@ -35,12 +42,14 @@ namespace {
 
 struct Inherited {
     RectTransform::Placed placed;
+    std::optional<Rect> clip;
     float alpha = 1.0f;
     bool blocks = true;
     bool interactable = true;
 };
 
-void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot, std::vector<DrawEntry>& out) {
+void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot,
+                       std::vector<DrawEntry>& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
     // One look at each component: the rectangle, the groups (those ignoring their parents
     // first reset what came from above), then the graphics.
@@ -66,13 +75,17 @@ void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot, 
             state.blocks = state.blocks && group->blocksRaycasts;
             state.interactable = state.interactable && group->interactable;
         } else if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            if (rect && graphic->IsActiveAndEnabled()) out.push_back({graphic, state.placed.rect});
+            if (rect && graphic->IsActiveAndEnabled())
+                out.push_back({graphic, state.placed.rect, state.clip});
         }
     }
     for (size_t i = first; i < out.size(); ++i) {
         out[i].groupAlpha = state.alpha;
         out[i].groupsBlockRaycasts = state.blocks;
         out[i].groupsInteractable = state.interactable;
+    }
+    if (rect && rect->ClipsChildren()) {
+        state.clip = state.clip ? state.clip->Intersection(state.placed.rect) : state.placed.rect;
     }
     for (const Transform* child : object.GetTransform().Children()) {
         CollectDepthFirst(child->GetGameObject(), state, false, out);
@@ -86,8 +99,9 @@ std::vector<DrawEntry> BuildDrawList(const Scene& scene) {
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
         if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     std::vector<DrawEntry> list;
     for (const Canvas* canvas : roots) {
         Inherited start;
@@ -106,7 +120,8 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
 Graphic* RaycastTop(const Scene& scene, glm::vec2 screenPoint) {
     const std::vector<DrawEntry> list = BuildDrawList(scene);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->groupsBlockRaycasts && it->rect.Contains(screenPoint)) {
+        if (it->graphic->raycastTarget && it->groupsBlockRaycasts &&
+            it->rect.Contains(screenPoint) && (!it->clip || it->clip->Contains(screenPoint))) {
             return it->graphic;
         }
     }
