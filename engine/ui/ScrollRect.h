@@ -9,6 +9,9 @@
 // axis switched off stays where it is, also when set directly; a value that is not a finite
 // number is ignored. Setting it moves the content's anchored position.
 //
+// The viewport clips while the view is enabled, so its object needs its RectTransform before
+// the ScrollRect is added.
+//
 // Drags come from UiSystem: a pointer that goes down on the view (or on anything under it)
 // and moves past UiSystem::kDragThreshold drags it, keeping the content under the pointer
 // within the content's ends.

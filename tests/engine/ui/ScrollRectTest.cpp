@@ -60,6 +60,23 @@ TEST_F(ScrollRectTest, NormalisedPositionMovesTheContentOverWhatIsHidden) {
     ExpectVecNear(scroll->NormalizedPosition(), {0.25f, 0.5f});
 }
 
+TEST_F(ScrollRectTest, ScaledContentAndCanvasScrollInScreenPixels) {
+    // Content drawn at half size: 300 x 200 pixels, 100 x 100 of them hidden.
+    content->GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    scroll->SetNormalizedPosition({1.0f, 1.0f});
+    ExpectVecNear(content->anchoredPosition, {-100.0f, -100.0f});
+    content->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+
+    // A canvas at twice the size: the view spans (200..600, 200..400) on the screen, and a
+    // finger moving 40 pixels moves the content 40 pixels, 20 canvas units.
+    canvas->referenceResolution = {640.0f, 360.0f};
+    content->anchoredPosition = {0.0f, 0.0f};
+    view->GetGameObject().AddComponent<UiImage>();
+    Drag({300, 300}, {260, 300});
+    ExpectVecNear(content->anchoredPosition, {-20.0f, 0.0f});
+    ExpectVecNear(scroll->NormalizedPosition(), {0.05f, 0.0f});
+}
+
 TEST_F(ScrollRectTest, PositionIsClampedAndValuesThatAreNoNumbersAreIgnored) {
     scroll->SetNormalizedPosition({-1.0f, 2.0f});
     ExpectVecNear(content->anchoredPosition, {0.0f, -300.0f});
