@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Rect.h"
 
 namespace gk {
 
@@ -54,11 +56,13 @@ struct UiVertex {
     Color color = Color::white;
 };
 
-// A run of UI triangles drawn with one texture in one draw call (null: white).
+// A run of UI triangles drawn with one texture in one draw call (null: white), only inside the
+// clip rectangle in screen pixels when there is one (what a scroll view holds).
 struct UiBatch {
     const Texture* texture = nullptr;
     int firstVertex = 0;
     int vertexCount = 0;
+    std::optional<Rect> clip;
 };
 
 // Counted per frame by the backend: draw calls, and changes of program, texture, mesh, blend

@@ -8,9 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -58,9 +58,10 @@ void Quad(Renderer::UiFrame& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
     out.batches.back().vertexCount += 6;
 }
 
-void Begin(Renderer::UiFrame& out, const Texture* texture) {
-    if (out.batches.empty() || out.batches.back().texture != texture) {
-        out.batches.push_back({texture, static_cast<int>(out.vertices.size()), 0});
+void Begin(Renderer::UiFrame& out, const Texture* texture, const std::optional<Rect>& clip) {
+    if (out.batches.empty() || out.batches.back().texture != texture ||
+        out.batches.back().clip != clip) {
+        out.batches.push_back({texture, static_cast<int>(out.vertices.size()), 0, clip});
     }
 }
 
@@ -150,7 +151,8 @@ FrameData Renderer::MakeFrame() const {
     FrameData frame;
     frame.size = glm::max(engine.GetPlatform().ScreenSize(), glm::ivec2(1));
     frame.settings = renderSettings;
-    if (const auto* own = engine.scene.FindObjectOfType<SceneRenderSettings>()) frame.settings = own->settings;
+    if (const auto* own = engine.scene.FindObjectOfType<SceneRenderSettings>())
+        frame.settings = own->settings;
     if (Camera* camera = Camera::Main(const_cast<Engine&>(engine))) {
         frame.hasCamera = true;
         frame.clearColor = camera->backgroundColor;
@@ -385,7 +387,9 @@ Renderer::UiFrame Renderer::BuildUi() {
         color.a *= entry.groupAlpha;
         if (color.a <= 0.0f || entry.rect.width <= 0.0f || entry.rect.height <= 0.0f) continue;
         if (dynamic_cast<const Text*>(entry.graphic)) {
-            AppendText(entry, out);
+            AppendText(entry, out);  // glyphs may spill out of their box, so never culled
+        } else if (entry.clip && !entry.clip->Overlaps(entry.rect)) {
+            continue;  // scrolled out of its view
         } else if (const auto* image = dynamic_cast<const UiImage*>(entry.graphic)) {
             std::shared_ptr<Texture> texture = FindTexture(image->texture);
             if (!texture && !image->sprite.empty()) {
@@ -403,7 +407,7 @@ Renderer::UiFrame Renderer::BuildUi() {
             }
             glm::vec2 uvMin = texture ? glm::vec2(0.0f) : white,
                       uvMax = texture ? glm::vec2(1.0f) : white;
-            Begin(out, texture ? texture.get() : atlas);
+            Begin(out, texture ? texture.get() : atlas, entry.clip);
             const float amount = image->type == UiImage::Type::Filled ? image->FillAmount() : 1.0f;
             if (amount <= 0.0f) continue;
             if (image->type == UiImage::Type::Filled &&
@@ -430,7 +434,7 @@ Renderer::UiFrame Renderer::BuildUi() {
             Quad(out, r.Min(), r.Max(), uvMin, uvMax, color);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(entry.graphic)) {
             const std::shared_ptr<Texture> texture = FindTexture(raw->texture);
-            Begin(out, texture ? texture.get() : atlas);
+            Begin(out, texture ? texture.get() : atlas, entry.clip);
             const glm::vec2 uvMin = texture ? raw->uvRect.Min() : white;
             const glm::vec2 uvMax = texture ? raw->uvRect.Max() : white;
             Quad(out, entry.rect.Min(), entry.rect.Max(), uvMin, uvMax, color);
@@ -454,7 +458,7 @@ void Renderer::AppendText(const DrawEntry& entry, UiFrame& out) {
     const TextLayout layout = LayoutText(text.text, settings, [this](char32_t cp, int size) {
         return font.Advance(cp, static_cast<float>(size));
     });
-    Begin(out, font.AtlasTexture().get());
+    Begin(out, font.AtlasTexture().get(), entry.clip);
     for (const TextLine& line : layout.lines) {
         const float baseline = line.top - font.AscentFraction() * static_cast<float>(line.size);
         for (const PlacedGlyph& placed : line.glyphs) {

@@ -10,7 +10,9 @@
 
 namespace gk {
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 const Canvas* Graphic::GetCanvas() const {
     const Canvas* nearest = GetGameObject().GetComponentInParent<Canvas>();
@@ -28,6 +30,11 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
     const RectTransform* rect = GetRectTransform();
     if (!rect || !GetCanvas()) return false;
     if (!CanvasGroup::GroupsBlockRaycasts(GetGameObject())) return false;
+    for (const Transform* at = GetTransform().GetParent(); at; at = at->GetParent()) {
+        const auto* above = at->GetGameObject().GetComponent<RectTransform>();
+        if (above && above->ClipsChildren() && !above->ContainsScreenPoint(screenPoint))
+            return false;
+    }
     return rect->ContainsScreenPoint(screenPoint);
 }
 
@@ -35,44 +42,57 @@ namespace {
 
 struct Inherited {
     RectTransform::Placed placed;
+    std::optional<Rect> clip;
     float alpha = 1.0f;
     bool blocks = true;
     bool interactable = true;
 };
 
-void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot, std::vector<DrawEntry>& out) {
+void CollectDepthFirst(const SceneObject& object, Inherited state, bool isRoot,
+                       std::vector<DrawEntry>& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
-    // One look at each component: the rectangle, the groups (those ignoring their parents
-    // first reset what came from above), then the graphics.
+    // One look at each component (casts are most of the cost here): the rectangle, the
+    // object's own groups, and its graphics, which take the rectangle and the groups after.
     const RectTransform* rect = nullptr;
     bool ignoresParents = false;
-    for (const auto& component : object.Components()) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
-            ignoresParents = ignoresParents || (group->IsEnabled() && group->ignoreParentGroups);
-        } else if (!rect) {
-            rect = dynamic_cast<const RectTransform*>(component.get());
-        }
-    }
-    if (rect && !isRoot) state.placed = rect->PlaceInParent(state.placed);
-    if (ignoresParents) {
-        state.alpha = 1.0f;
-        state.blocks = state.interactable = true;
-    }
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool interactable = true;
     const size_t first = out.size();
     for (const auto& component : object.Components()) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+        Component* at = component.get();
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(at)) {
             if (!group->IsEnabled()) continue;
-            state.alpha *= group->alpha;
-            state.blocks = state.blocks && group->blocksRaycasts;
-            state.interactable = state.interactable && group->interactable;
-        } else if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            if (rect && graphic->IsActiveAndEnabled()) out.push_back({graphic, state.placed.rect});
+            ignoresParents = ignoresParents || group->ignoreParentGroups;
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        } else if (!rect && (rect = dynamic_cast<const RectTransform*>(at)) != nullptr) {
+            // placed below, once the loop has seen everything
+        } else if (auto* graphic = dynamic_cast<Graphic*>(at)) {
+            if (!graphic->IsActiveAndEnabled()) continue;
+            DrawEntry& entry = out.emplace_back();
+            entry.graphic = graphic;
         }
     }
+    if (!rect) {
+        out.resize(first);  // a graphic draws only in a rectangle
+    } else if (!isRoot) {
+        state.placed = rect->PlaceInParent(state.placed);
+    }
+    // Groups that ignore their parents start afresh from this object.
+    state.alpha = ignoresParents ? alpha : state.alpha * alpha;
+    state.blocks = blocks && (ignoresParents || state.blocks);
+    state.interactable = interactable && (ignoresParents || state.interactable);
     for (size_t i = first; i < out.size(); ++i) {
+        out[i].rect = state.placed.rect;
+        out[i].clip = state.clip;
         out[i].groupAlpha = state.alpha;
         out[i].groupsBlockRaycasts = state.blocks;
         out[i].groupsInteractable = state.interactable;
+    }
+    if (rect && rect->ClipsChildren()) {
+        state.clip = state.clip ? state.clip->Intersection(state.placed.rect) : state.placed.rect;
     }
     for (const Transform* child : object.GetTransform().Children()) {
         CollectDepthFirst(child->GetGameObject(), state, false, out);
@@ -86,8 +106,9 @@ std::vector<DrawEntry> BuildDrawList(const Scene& scene) {
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
         if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     std::vector<DrawEntry> list;
     for (const Canvas* canvas : roots) {
         Inherited start;
@@ -106,7 +127,8 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
 Graphic* RaycastTop(const Scene& scene, glm::vec2 screenPoint) {
     const std::vector<DrawEntry> list = BuildDrawList(scene);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->groupsBlockRaycasts && it->rect.Contains(screenPoint)) {
+        if (it->graphic->raycastTarget && it->groupsBlockRaycasts &&
+            it->rect.Contains(screenPoint) && (!it->clip || it->clip->Contains(screenPoint))) {
             return it->graphic;
         }
     }

@@ -5,6 +5,7 @@
 // object in component order. What draws last is on top and takes the touch.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,14 +35,16 @@ public:
     [[nodiscard]] Color DrawColor() const;
     // True when a touch at this screen point lands on the graphic: it is a raycast target,
     // active, enabled, under a canvas, not let through by a canvas group, and the point is in
-    // its rectangle.
+    // its rectangle and inside every clipping rectangle above it (scroll views).
     [[nodiscard]] virtual bool Raycast(glm::vec2 screenPoint) const;
 };
 
-// A graphic as drawn this frame: its screen rectangle and what the canvas groups above say.
+// A graphic as drawn this frame: its screen rectangle, the part of the screen it may draw in
+// and take touches in (none: all of it), and what the canvas groups above say.
 struct DrawEntry {
     Graphic* graphic = nullptr;
     Rect rect;
+    std::optional<Rect> clip;
     float groupAlpha = 1.0f;
     bool groupsBlockRaycasts = true;
     bool groupsInteractable = true;

@@ -32,24 +32,39 @@ Rect RectTransform::LocalRect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::ScreenRect() const { return Place().rect; }
+Rect RectTransform::ScreenRect() const {
+    return Place().rect;
+}
 
-glm::vec2 RectTransform::PixelScale() const { return Place().scale; }
+glm::vec2 RectTransform::PixelScale() const {
+    return Place().scale;
+}
+
+glm::vec2 RectTransform::ParentPixelScale() const {
+    return ParentPlace().scale;
+}
+
+glm::vec2 RectTransform::LocalToScreenPoint(glm::vec2 local) const {
+    const Placed placed = Place();
+    return placed.rect.Min() + placed.rect.Size() * pivot + local * placed.scale;
+}
+
+glm::vec2 RectTransform::ScreenToLocalPoint(glm::vec2 screen) const {
+    const Placed placed = Place();
+    return (screen - placed.rect.Min() - placed.rect.Size() * pivot) / placed.scale;
+}
 
 RectTransform::Placed RectTransform::Place() const {
-    const SceneObject& self = GetGameObject();
-    Placed parent;
-    const RectTransform* parentRect = nullptr;
-    for (const Transform* at = self.GetTransform().GetParent(); at; at = at->GetParent()) {
-        if ((parentRect = at->GetGameObject().GetComponent<RectTransform>())) break;
+    return PlaceIn(ParentPlace());
+}
+
+RectTransform::Placed RectTransform::ParentPlace() const {
+    for (const Transform* at = GetTransform().GetParent(); at; at = at->GetParent()) {
+        if (const auto* parentRect = at->GetGameObject().GetComponent<RectTransform>())
+            return parentRect->Place();
     }
-    if (parentRect) {
-        parent = parentRect->Place();
-    } else {
-        const glm::vec2 screen = glm::vec2(GetEngine().GetPlatform().ScreenSize());
-        parent = {{0.0f, 0.0f, screen.x, screen.y}, glm::vec2(1.0f)};
-    }
-    return PlaceIn(parent);
+    const glm::vec2 screen = glm::vec2(GetEngine().GetPlatform().ScreenSize());
+    return {{0.0f, 0.0f, screen.x, screen.y}, glm::vec2(1.0f)};
 }
 
 RectTransform::Placed RectTransform::PlaceIn(const Placed& parent) const {
@@ -69,8 +84,9 @@ RectTransform::Placed RectTransform::PlaceInParent(const Placed& parent) const {
     const glm::vec2 max = origin + span * anchorMax + OffsetMax() * parent.scale;
     const glm::vec2 own = glm::vec2(self.GetTransform().LocalScale());
     const glm::vec2 pivotPoint = min + (max - min) * pivot;
-    return {Rect::MinMax(pivotPoint + (min - pivotPoint) * own, pivotPoint + (max - pivotPoint) * own),
-            parent.scale * own};
+    return {
+        Rect::MinMax(pivotPoint + (min - pivotPoint) * own, pivotPoint + (max - pivotPoint) * own),
+        parent.scale * own};
 }
 
 }  // namespace gk

@@ -27,7 +27,9 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
     [[nodiscard]] glm::vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    [[nodiscard]] glm::vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+    [[nodiscard]] glm::vec2 OffsetMax() const {
+        return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot);
+    }
     // Moves one corner, keeping the other where it is.
     void SetOffsetMin(glm::vec2 value);
     void SetOffsetMax(glm::vec2 value);
@@ -40,7 +42,20 @@ public:
     [[nodiscard]] Rect ScreenRect() const;
     // Pixels per canvas unit for this element's children (canvas scale times local scales).
     [[nodiscard]] glm::vec2 PixelScale() const;
-    [[nodiscard]] bool ContainsScreenPoint(glm::vec2 point) const { return ScreenRect().Contains(point); }
+    [[nodiscard]] bool ContainsScreenPoint(glm::vec2 point) const {
+        return ScreenRect().Contains(point);
+    }
+    // Pixels per canvas unit in the parent's space: how far one unit of anchoredPosition moves.
+    [[nodiscard]] glm::vec2 ParentPixelScale() const;
+    // A point in this element's own space (canvas units from its pivot, its scale included) and
+    // the same point on the screen.
+    [[nodiscard]] glm::vec2 LocalToScreenPoint(glm::vec2 local) const;
+    [[nodiscard]] glm::vec2 ScreenToLocalPoint(glm::vec2 screen) const;
+
+    // Children draw, and take touches, only inside this rectangle (nested ones inside all of
+    // them). A scroll view sets it on its viewport while it is enabled.
+    [[nodiscard]] bool ClipsChildren() const { return clipsChildren; }
+    void SetClipsChildren(bool value) { clipsChildren = value; }
 
     // A rectangle on the screen and the pixels per canvas unit inside it.
     struct Placed {
@@ -54,6 +69,9 @@ public:
 
 private:
     [[nodiscard]] Placed Place() const;
+    [[nodiscard]] Placed ParentPlace() const;
+
+    bool clipsChildren = false;
 };
 
 }  // namespace gk

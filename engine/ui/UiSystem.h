@@ -6,6 +6,9 @@
 // pointer comes up the button is released, with a click only if the pointer is still over it.
 // A graphic that catches the touch but belongs to no button (or to one that is not
 // interactable) keeps the touch from reaching anything below it.
+// A pointer that goes down on a scroll view (or anything under it) and then moves more than
+// kDragThreshold pixels from where it went down drags the view; a button it pressed is released
+// then without a click: the drag wins. The mouse drags while its button is held.
 
 #include <deque>
 #include <vector>
@@ -14,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace gk {
 
@@ -26,6 +30,8 @@ public:
 
     // Auto: touches on a phone, the mouse on a desktop.
     PointerSource pointerSource = PointerSource::Auto;
+    // How far, in pixels, a pointer must move before it drags a scroll view.
+    static constexpr float kDragThreshold = 10.0f;
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -48,10 +54,14 @@ private:
     struct Pointer {
         int id = 0;
         Handle<Button> button;
+        Handle<ScrollRect> scroll;
+        glm::vec2 start{0.0f};
+        bool dragging = false;
     };
     static constexpr int kMousePointer = -1;
 
     void PointerDown(int id, glm::vec2 position);
+    void PointerMove(int id, glm::vec2 position);
     void PointerUp(int id, glm::vec2 position, bool canceled);
     [[nodiscard]] bool ReadsTouches() const;
 

@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/presentation/StoppableRoutine.h"
 
 #ifndef GLOAMKEEP_SHARE_URL
@@ -137,9 +138,11 @@ std::string Functions::FormatToTime(int i, bool isInSeconds, bool longFormat, bo
     if (isInSeconds) {
         const SpanParts span = Parts(i);
         if (long24hStyle) {
-            return TwoDigits(span.hours) + ":" + TwoDigits(span.minutes) + ":" + TwoDigits(span.seconds);
+            return TwoDigits(span.hours) + ":" + TwoDigits(span.minutes) + ":" +
+                   TwoDigits(span.seconds);
         }
-        if (span.hours > 0) return std::to_string(span.hours) + "H " + std::to_string(span.minutes) + unit;
+        if (span.hours > 0)
+            return std::to_string(span.hours) + "H " + std::to_string(span.minutes) + unit;
         if (span.minutes > 0) return std::to_string(span.minutes) + unit;
         return std::to_string(span.seconds) + "sec";
     }
@@ -149,8 +152,10 @@ std::string Functions::FormatToTime(int i, bool isInSeconds, bool longFormat, bo
 
 std::string Functions::GetTimeFormat(std::chrono::seconds span) {
     const SpanParts parts = Parts(span.count());
-    if (parts.hours > 0) return std::to_string(parts.hours) + "H " + std::to_string(parts.minutes) + "M";
-    if (parts.minutes > 0) return std::to_string(parts.minutes) + "M " + std::to_string(parts.seconds) + "S";
+    if (parts.hours > 0)
+        return std::to_string(parts.hours) + "H " + std::to_string(parts.minutes) + "M";
+    if (parts.minutes > 0)
+        return std::to_string(parts.minutes) + "M " + std::to_string(parts.seconds) + "S";
     return std::to_string(parts.seconds) + "S";
 }
 
@@ -175,7 +180,8 @@ std::string Functions::ColorToHexString(const Color& c) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out = "#";
     for (float channel : {c.r, c.g, c.b}) {
-        const int byte = channel >= 0.0f ? static_cast<int>(Clamp01(channel) * 255.0f) : 0;  // NaN reads as 0
+        const int byte =
+            channel >= 0.0f ? static_cast<int>(Clamp01(channel) * 255.0f) : 0;  // NaN reads as 0
         out.push_back(kDigits[byte >> 4]);
         out.push_back(kDigits[byte & 15]);
     }
@@ -215,7 +221,8 @@ std::string Functions::Base64Encode(std::string_view text) {
 std::string Functions::ConvertDateTimeToDate(const std::string& text) {
     const std::locale locale;
     // The regional form first, then the forms the game itself writes.
-    for (const char* format : {"%x %X", "%x", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M:%S", "%Y-%m-%d"}) {
+    for (const char* format :
+         {"%x %X", "%x", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M:%S", "%Y-%m-%d"}) {
         std::tm time{};
         std::istringstream in(text);
         in.imbue(locale);
@@ -278,7 +285,8 @@ void Functions::SetEmision(ParticleSystem& particleSystem, bool state) {
     particleSystem.emissionEnabled = state;
 }
 
-void Functions::SetRect(RectTransform& rectTransform, float left, float top, float right, float bottom) {
+void Functions::SetRect(RectTransform& rectTransform, float left, float top, float right,
+                        float bottom) {
     rectTransform.SetOffsetMin({left, bottom});
     rectTransform.SetOffsetMax({-right, -top});
 }
@@ -295,11 +303,54 @@ Rect Functions::GetScreenBounds(const Camera& camera) {
     return Rect{origin.x, top.y, std::abs(right.x - origin.x), std::abs(top.y - origin.y)};
 }
 
-std::shared_ptr<StoppableRoutine> Functions::StartStoppableRoutine(Component& component, Routine routine) {
+void Functions::ScrollTo(ScrollRect& scrollView, const Transform& target, const Transform* content,
+                         int index, int count) {
+    if (index < 0) index = target.GetSiblingIndex();
+    if (count < 0) {
+        if (!content && scrollView.content) content = &scrollView.content->GetTransform();
+        count = (content ? content->ChildCount() : 0) - 1;
+    }
+    if (count <= 0) {
+        Log::Warning("ScrollTo on '" + scrollView.GetGameObject().name +
+                     "' needs a count above 0 (two items or more); the view stays where it is");
+        return;
+    }
+    scrollView.SetNormalizedPosition({static_cast<float>(index) / static_cast<float>(count), 0.0f});
+}
+
+void Functions::CenterOnItem(ScrollRect& scrollView, const RectTransform& target) {
+    const RectTransform* content = scrollView.content.Get();
+    if (!content) return;
+    // 1. Half the screen, and the content's size.
+    const glm::vec2 half = glm::vec2(scrollView.GetEngine().GetPlatform().ScreenSize()) * 0.5f;
+    const glm::vec2 size = content->LocalRect().Size();
+    // 2. The target's anchored position, from its parent's space into the content's.
+    const RectTransform* parent = nullptr;
+    for (const Transform* at = target.GetTransform().GetParent(); at && !parent;
+         at = at->GetParent()) {
+        parent = at->GetGameObject().GetComponent<RectTransform>();
+    }
+    const glm::vec2 screen =
+        parent ? parent->LocalToScreenPoint(target.anchoredPosition) : target.anchoredPosition;
+    const glm::vec2 p = content->ScreenToLocalPoint(screen);
+    // 3. Where the item lies along the scrollable span, and how much of the content half a
+    // screen is.
+    glm::vec2 n{Clamp01(p.x / (size.x - half.x)), 1.0f - Clamp01(p.y / -(size.y - half.y))};
+    const glm::vec2 r = half / size;
+    // 4. Shifted by that half screen.
+    n.x = n.x - (1.0f - n.x) * r.x;
+    n.y = n.y + n.y * r.y;
+    // 5. (A degenerate size gives a value that is not a number, which the view ignores.)
+    scrollView.SetNormalizedPosition({Clamp01(n.x), Clamp01(n.y)});
+}
+
+std::shared_ptr<StoppableRoutine> Functions::StartStoppableRoutine(Component& component,
+                                                                   Routine routine) {
     return StoppableRoutine::Start(component, std::move(routine));
 }
 
-bool Functions::SaveTextureToFile(const Texture& texture, std::string_view fileName, const Platform& platform) {
+bool Functions::SaveTextureToFile(const Texture& texture, std::string_view fileName,
+                                  const Platform& platform) {
     const std::filesystem::path& folder = platform.DataFolder();
     std::optional<std::filesystem::path> path = ResolveInDataFolder(folder, fileName);
     if (!path) {
@@ -309,7 +360,8 @@ bool Functions::SaveTextureToFile(const Texture& texture, std::string_view fileN
     std::error_code error;
     std::filesystem::create_directories(path->parent_path(), error);
     if (error) {
-        Log::Warning("Could not create the folder " + path->parent_path().string() + ": " + error.message());
+        Log::Warning("Could not create the folder " + path->parent_path().string() + ": " +
+                     error.message());
         return false;
     }
     return WritePng(*path, texture.image);
@@ -335,7 +387,8 @@ std::string Functions::EscapeDataString(std::string_view text) {
 }
 
 bool Functions::ShareToTwitter(std::string_view textToDisplay, Platform& platform) {
-    const std::string url = std::string(kShareUrl) + "/intent/tweet?text=" + EscapeDataString(textToDisplay) +
+    const std::string url = std::string(kShareUrl) +
+                            "/intent/tweet?text=" + EscapeDataString(textToDisplay) +
                             "&amp;lang=" + EscapeDataString("en");
     return platform.OpenURL(url);
 }

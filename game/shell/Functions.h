@@ -41,6 +41,7 @@ class ParticleSystem;
 class Platform;
 class RectTransform;
 class SceneObject;
+class ScrollRect;
 class StoppableRoutine;
 class Texture;
 class Transform;
@@ -71,7 +72,8 @@ public:
 
     // --- Text formats -------------------------------------------------------------------------
     [[nodiscard]] static std::string FormatTo24HStyleTime(int i, bool precedingZero);
-    [[nodiscard]] static std::string FormatToTime(int i, bool isInSeconds, bool longFormat, bool long24hStyle);
+    [[nodiscard]] static std::string FormatToTime(int i, bool isInSeconds, bool longFormat,
+                                                  bool long24hStyle);
     // "1H 5M", "2M 15S" or "40S": the two largest parts of the span (hours of the day).
     [[nodiscard]] static std::string GetTimeFormat(std::chrono::seconds span);
     [[nodiscard]] static std::string ToStringFormatHMS(std::chrono::seconds span);
@@ -103,14 +105,26 @@ public:
     static void EnableEmission(ParticleSystem& particleSystem, bool state);
     static void SetEmision(ParticleSystem& particleSystem, bool state);
     // Lower-left offset (left, bottom), upper-right offset (-right, -top).
-    static void SetRect(RectTransform& rectTransform, float left, float top, float right, float bottom);
+    static void SetRect(RectTransform& rectTransform, float left, float top, float right,
+                        float bottom);
     // The camera's view in world units at the depth of the camera's own z position.
     [[nodiscard]] static Rect GetScreenBounds(const Camera& camera);
-    static std::shared_ptr<StoppableRoutine> StartStoppableRoutine(Component& component, Routine routine);
+    // The view's position becomes (index / count, 0). A negative index is the target's place
+    // among its siblings; a negative count is the child count of content (the view's own
+    // content when null) minus 1. A count of 0 or less has nothing to divide by: a logged
+    // line, and the view stays where it is.
+    static void ScrollTo(ScrollRect& scrollView, const Transform& target, const Transform* content,
+                         int index, int count);
+    // Scrolls so that the target (an item of the view's content) comes towards the middle of
+    // the screen.
+    static void CenterOnItem(ScrollRect& scrollView, const RectTransform& target);
+    static std::shared_ptr<StoppableRoutine> StartStoppableRoutine(Component& component,
+                                                                   Routine routine);
     // Writes the texture as a PNG into the data folder under fileName (a name from outside:
     // one that would leave the folder is refused with a logged line). False when nothing was
     // written.
-    static bool SaveTextureToFile(const Texture& texture, std::string_view fileName, const Platform& platform);
+    static bool SaveTextureToFile(const Texture& texture, std::string_view fileName,
+                                  const Platform& platform);
     // Opens the share address's tweet intent with the text, URL-escaped.
     static bool ShareToTwitter(std::string_view textToDisplay, Platform& platform);
     // Percent-escapes everything but letters, digits and "-._~", byte by byte of the UTF-8.
@@ -133,7 +147,8 @@ public:
     // None when the array is missing or has fewer than two items; otherwise a copy without the
     // item at index, which must be valid.
     template <class T>
-    [[nodiscard]] static std::optional<std::vector<T>> RemoveAt(const std::vector<T>* array, int index) {
+    [[nodiscard]] static std::optional<std::vector<T>> RemoveAt(const std::vector<T>* array,
+                                                                int index) {
         if (array == nullptr || array->size() < 2) return std::nullopt;
         std::vector<T> shorter;
         shorter.reserve(array->size() - 1);

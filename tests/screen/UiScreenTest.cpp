@@ -1,5 +1,6 @@
 // The UI drawn over the scene on a real window: texts where they are laid out, groups that hide
-// what they hold, screen captures shown on raw images, and the showcase tunnel as a whole.
+// what they hold, scroll views that cut what they hold at their edge, screen captures shown on
+// raw images, and the showcase tunnel as a whole.
 
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/ShowcaseScene.h"
@@ -90,6 +92,42 @@ TEST_F(UiScreenTest, CanvasGroupAtAlphaZeroDrawsNothingAndLetsTouchesThrough) {
     ExpectNear(Centre(hidden), Color::blue);
     EXPECT_EQ(RaycastTop(engine->scene, {160, 120}), nullptr);
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 0);
+}
+
+TEST_F(UiScreenTest, ScrollViewCutsItsContentAtTheViewportsEdge) {
+    AddCamera({0, 0, 0}, {0, 0, 1}, Color::blue);
+    Transform& canvas = MakeCanvas();
+    Add<UiImage>(canvas, {0, 0, 320, 240}).color = Color::red;  // what lies behind the view
+    auto& scroll = Add<ScrollRect>(canvas, {80, 60, 160, 120});
+    // White content larger than the view on every side, with a green bar running out of the
+    // view's right edge at x 240.
+    auto& content = Add<UiImage>(scroll.GetTransform(), {-100, -100, 400, 300});
+    scroll.content = content.GetRectTransform();
+    Add<UiImage>(content.GetTransform(), {200, 150, 200, 20}).color = Color::green;
+
+    const Image frame = Frame();
+    for (const glm::vec2 inside :
+         {glm::vec2{80, 60}, glm::vec2{239, 179}, glm::vec2{80, 179}, glm::vec2{160, 100}}) {
+        SCOPED_TRACE(testing::Message() << inside.x << ", " << inside.y);
+        ExpectNear(At(frame, inside), Color::white);
+    }
+    for (const glm::vec2 outside : {glm::vec2{79, 100}, glm::vec2{240, 100}, glm::vec2{160, 59},
+                                    glm::vec2{160, 180}, glm::vec2{300, 200}}) {
+        SCOPED_TRACE(testing::Message() << outside.x << ", " << outside.y);
+        ExpectNear(At(frame, outside), Color::red);
+    }
+    ExpectNear(At(frame, {239, 120}), Color::green);
+    ExpectNear(At(frame, {240, 120}), Color::red);  // the bar ends with the view
+
+    // Scrolled to the far end the content still stops at the same edges.
+    scroll.SetNormalizedPosition({1.0f, 1.0f});
+    const Image scrolled = Frame();
+    ExpectNear(At(scrolled, {239, 179}), Color::white);
+    ExpectNear(At(scrolled, {240, 179}), Color::red);
+    ExpectNear(At(scrolled, {79, 60}), Color::red);
+    // The bar went down with the content to y 30..50, below the view: not drawn at all.
+    ExpectNear(At(scrolled, {100, 40}), Color::red);
+    ExpectNear(At(scrolled, {100, 100}), Color::white);
 }
 
 TEST_F(UiScreenTest, ScreenCaptureShowsOnARawImageThroughItsUvRect) {

@@ -410,8 +410,29 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
+    bool scissor = false;
+    glm::ivec4 box(-1);  // no box set yet
     for (const UiBatch& batch : batches) {
         if (batch.vertexCount <= 0) continue;
+        if (batch.clip.has_value() != scissor) {
+            scissor = batch.clip.has_value();
+            if (scissor) {
+                glEnable(GL_SCISSOR_TEST);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            ++stats.stateChanges;
+        }
+        if (scissor) {
+            // Rounded edges: a pixel is kept when its centre lies inside the clip rectangle,
+            // as a quad of the same rectangle would cover it.
+            const glm::ivec2 min(glm::round(batch.clip->Min())), max(glm::round(batch.clip->Max()));
+            const glm::ivec4 wanted(min, glm::max(max - min, glm::ivec2(0)));
+            if (wanted != box) {
+                glScissor(wanted.x, wanted.y, wanted.z, wanted.w);
+                box = wanted;
+            }
+        }
         const unsigned texture = Bind(batch.texture);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -421,6 +442,8 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
         glDrawArrays(GL_TRIANGLES, batch.firstVertex, batch.vertexCount);
         ++stats.drawCalls;
     }
+    // The clear and the copy to the window obey the scissor too.
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     // The scene's draws that follow (overlay particles) set their material again.
     boundMaterial = nullptr;
 }

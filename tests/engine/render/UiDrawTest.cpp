@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
@@ -153,6 +154,38 @@ TEST_F(UiDrawTest, EmptyFillAndZeroSizeDrawNothing) {
     EXPECT_TRUE(renderer.BuildUi().vertices.empty());
 }
 
+TEST_F(UiDrawTest, WhatAScrollViewHoldsDrawsInBatchesClippedToItsViewport) {
+    Add<UiImage>({0, 0}, {50, 50});
+    auto& viewImage = Add<UiImage>({100, 100}, {400, 200});  // the view's own background
+    viewImage.GetGameObject().AddComponent<ScrollRect>();
+    Transform& view = viewImage.GetTransform();
+    Add<UiImage>({-50, 20}, {200, 50}, &view);  // sticks out on the left
+    Add<UiImage>({0, 500}, {100, 50}, &view);   // scrolled out of sight
+    // A view in the view, at (400..600, 150..250): past the outer one's right edge at 500.
+    auto& innerImage = Add<UiImage>({300, 50}, {200, 100}, &view);
+    innerImage.GetGameObject().AddComponent<ScrollRect>();
+    Add<UiImage>({0, 0}, {200, 100}, &innerImage.GetTransform());
+    Add<UiImage>({700, 0}, {50, 50});
+
+    const Renderer::UiFrame ui = renderer.BuildUi();
+    ASSERT_EQ(ui.batches.size(), 4u) << "one texture, cut where the clip changes";
+    EXPECT_FALSE(ui.batches[0].clip.has_value());
+    EXPECT_EQ(ui.batches[0].vertexCount, 12) << "the first image and the view's background";
+    EXPECT_EQ(ui.batches[1].clip, (Rect{100, 100, 400, 200}));
+    EXPECT_EQ(ui.batches[1].vertexCount, 12) << "the item and the inner view; nothing of the "
+                                                "one out of sight";
+    EXPECT_FLOAT_EQ(Bounds(ui, ui.batches[1]).x, 50.0f) << "the GPU cuts, the quads stay whole";
+    EXPECT_EQ(ui.batches[2].clip, (Rect{400, 150, 100, 100})) << "both views at once";
+    EXPECT_EQ(ui.batches[2].vertexCount, 6);
+    EXPECT_FALSE(ui.batches[3].clip.has_value());
+    EXPECT_EQ(ui.batches[3].vertexCount, 6);
+
+    // Switched off, the view clips nothing: one batch again.
+    viewImage.GetComponent<ScrollRect>()->SetEnabled(false);
+    innerImage.GetComponent<ScrollRect>()->SetEnabled(false);
+    EXPECT_EQ(renderer.BuildUi().batches.size(), 1u);
+}
+
 TEST_F(UiDrawTest, TextFollowsAlignmentSizeTagsAndTheCanvasScale) {
     auto& text = Add<Text>({100, 100}, {600, 200});
     text.text = "Ash";
@@ -170,8 +203,8 @@ TEST_F(UiDrawTest, TextFollowsAlignmentSizeTagsAndTheCanvasScale) {
     text.alignment = TextAnchor::UpperLeft;
     text.text = "Ash<size=80>Ash</size>";
     const Renderer::UiFrame tagged = renderer.BuildUi();
-    const Rect small = Bounds(tagged, {tagged.batches[0].texture, 0, 18});
-    const Rect big = Bounds(tagged, {tagged.batches[0].texture, 18, 18});
+    const Rect small = Bounds(tagged, {tagged.batches[0].texture, 0, 18, std::nullopt});
+    const Rect big = Bounds(tagged, {tagged.batches[0].texture, 18, 18, std::nullopt});
     EXPECT_NEAR(big.height / small.height, 2.0f, 0.25f);
 
     // Half the reference resolution: everything, glyphs included, at half size.

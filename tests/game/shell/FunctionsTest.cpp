@@ -16,7 +16,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/presentation/StoppableRoutine.h"
@@ -45,9 +47,12 @@ TEST(FunctionsTest, AngleArithmetic) {
         float wrapped;
         float unwrapped;
     };
-    for (const Case& c : std::vector<Case>{
-             {190.0f, -170.0f, 190.0f}, {-270.0f, -270.0f, 90.0f}, {-90.0f, -90.0f, 270.0f},
-             {540.0f, 180.0f, 540.0f}, {-720.0f, -0.0f, 360.0f}, {45.0f, 45.0f, 45.0f}}) {
+    for (const Case& c : std::vector<Case>{{190.0f, -170.0f, 190.0f},
+                                           {-270.0f, -270.0f, 90.0f},
+                                           {-90.0f, -90.0f, 270.0f},
+                                           {540.0f, 180.0f, 540.0f},
+                                           {-720.0f, -0.0f, 360.0f},
+                                           {45.0f, 45.0f, 45.0f}}) {
         SCOPED_TRACE(c.angle);
         EXPECT_FLOAT_EQ(Functions::WrapAngle(c.angle), c.wrapped);
         EXPECT_FLOAT_EQ(Functions::UnwrapAngle(c.angle), c.unwrapped);
@@ -81,7 +86,8 @@ TEST(FunctionsTest, TimeTexts) {
              {59, false, false, false, "59M"},
          }) {
         SCOPED_TRACE(c.i);
-        EXPECT_EQ(Functions::FormatToTime(c.i, c.isInSeconds, c.longFormat, c.long24hStyle), c.expected);
+        EXPECT_EQ(Functions::FormatToTime(c.i, c.isInSeconds, c.longFormat, c.long24hStyle),
+                  c.expected);
     }
     EXPECT_EQ(Functions::GetTimeFormat(std::chrono::seconds(75)), "1M 15S");
     EXPECT_EQ(Functions::GetTimeFormat(std::chrono::seconds(3725)), "1H 2M");
@@ -98,15 +104,18 @@ TEST(FunctionsTest, NumberColourAndSizeTexts) {
     EXPECT_EQ(Functions::FormatToCurrency(1499.5f), "1 500");
     EXPECT_EQ(Functions::FormatWithSize("Night 3", 40), "<size=40>Night 3</size>");
     EXPECT_EQ(Functions::ColorToHexString(Color::red), "#FF0000");
-    EXPECT_EQ(Functions::ColorToHexString(Color{0.5f, 2.0f, -1.0f, 0.0f}), "#7FFF00");  // cut, clamped
+    EXPECT_EQ(Functions::ColorToHexString(Color{0.5f, 2.0f, -1.0f, 0.0f}),
+              "#7FFF00");  // cut, clamped
     EXPECT_EQ(Functions::ColorToHexString(Color{std::nanf(""), 1.0f, 0.0f, 1.0f}), "#00FF00");
 }
 
 TEST(FunctionsTest, HashesAndEncodings) {
     const uint8_t bytes[] = {0x00, 0x0f, 0xab};
     EXPECT_EQ(Functions::HexStringFromBytes(bytes), "000fab");
-    EXPECT_EQ(Functions::SHA1HashStringForUTF8String("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(Functions::SHA1HashStringForUTF8String(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(Functions::SHA1HashStringForUTF8String("abc"),
+              "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(Functions::SHA1HashStringForUTF8String(""),
+              "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(Functions::Base64Encode("Gloamkeep"), "R2xvYW1rZWVw");
     EXPECT_EQ(Functions::Base64Encode("ab"), "YWI=");
     EXPECT_EQ(Functions::Base64Encode(""), "");
@@ -116,7 +125,8 @@ TEST(FunctionsTest, DatesReadInTheirLocaleComeBackAsShortDatesAndOtherTextsUncha
     EXPECT_EQ(Functions::ConvertDateTimeToDate("2026-12-23 05:48:00"), "12/23/26");
     EXPECT_EQ(Functions::ConvertDateTimeToDate("12/23/26 05:48:00"), "12/23/26");
     EXPECT_EQ(Functions::ConvertDateTimeToDate("not a date"), "not a date");
-    EXPECT_EQ(Functions::ConvertDateTimeToDate("2026-12-23 05:48:00 and more"), "2026-12-23 05:48:00 and more");
+    EXPECT_EQ(Functions::ConvertDateTimeToDate("2026-12-23 05:48:00 and more"),
+              "2026-12-23 05:48:00 and more");
 }
 
 TEST(FunctionsTest, ArrayHelpers) {
@@ -151,9 +161,11 @@ TEST_F(FunctionsSceneTest, FindDeepChildTakesADirectNameOrPathFirstThenSearchesD
     SceneObject& b = Make("b", &root);
     SceneObject& shallowTarget = Make("target", &b);
     EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "target"), &deepTarget.GetTransform());
-    EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "b/target"), &shallowTarget.GetTransform());
+    EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "b/target"),
+              &shallowTarget.GetTransform());
     Make("target", &root);
-    EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "target")->GetParent(), &root.GetTransform());
+    EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "target")->GetParent(),
+              &root.GetTransform());
     EXPECT_EQ(Functions::FindDeepChild(root.GetTransform(), "missing"), nullptr);
 }
 
@@ -219,6 +231,130 @@ TEST_F(FunctionsSceneTest, ScreenBoundsSpanTheViewAtTheCamerasOwnDepth) {
     EXPECT_GT(bounds.width, bounds.height);
 }
 
+// A 400 x 300 view at (100, 100) on a 1280 x 720 screen (canvas scale 1) over a 2000 x 1200
+// content hung from the view's top left corner, as a list is.
+class FunctionsScrollTest : public FunctionsSceneTest {
+protected:
+    FunctionsScrollTest() {
+        SceneObject& root = Make("Canvas");
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>();
+        RectTransform& viewRect = Place(Make("View", &root), {0, 0}, {100, 100}, {400, 300});
+        view = &viewRect.GetGameObject().AddComponent<ScrollRect>();
+        content = &Place(Make("Content", &viewRect.GetGameObject()), {0, 1}, {0, 0}, {2000, 1200});
+        view->content = content;
+    }
+    RectTransform& Place(SceneObject& object, glm::vec2 corner, glm::vec2 position,
+                         glm::vec2 size) {
+        RectTransform& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = corner;
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return rect;
+    }
+    RectTransform& Item(SceneObject& parent, glm::vec2 position) {
+        return Place(Make("Item", &parent), {0, 1}, position, {100, 40});
+    }
+    static void ExpectPosition(glm::vec2 actual, glm::vec2 expected) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    }
+
+    ScrollRect* view = nullptr;
+    RectTransform* content = nullptr;
+};
+
+TEST_F(FunctionsScrollTest, ScrollToGoesToTheIndexOverTheCountAlongTheBottom) {
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < 5; ++i) items.push_back(&Item(content->GetGameObject(), {0, -40.0f * i}));
+    SceneObject& other = Make("Other");
+    for (int i = 0; i < 3; ++i) Make("Row", &other);
+    struct Case {
+        int item;
+        const Transform* content;
+        int index;
+        int count;
+        glm::vec2 position;
+    };
+    const Case cases[] = {
+        {2,
+         nullptr,
+         -1,
+         -1,
+         {0.5f, 0.0f}},  // its own place, among 5 children of the view's content
+        {1, nullptr, -1, 2, {0.5f, 0.0f}},
+        {0, nullptr, 3, -1, {0.75f, 0.0f}},
+        {4, nullptr, -1, -1, {1.0f, 0.0f}},
+        {2, &other.GetTransform(), -1, -1, {1.0f, 0.0f}},  // counted in the content given
+        {1, nullptr, 6, 4, {1.0f, 0.0f}},                  // past the end: clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "item " << c.item << ", index " << c.index << ", count " << c.count);
+        view->SetNormalizedPosition({0.3f, 0.7f});
+        Functions::ScrollTo(*view, items[c.item]->GetTransform(), c.content, c.index, c.count);
+        ExpectPosition(view->NormalizedPosition(), c.position);
+    }
+    view->SetNormalizedPosition({0.3f, 0.7f});
+    view->vertical = false;
+    Functions::ScrollTo(*view, items[1]->GetTransform(), nullptr, -1, -1);
+    ExpectPosition(view->NormalizedPosition(), {0.25f, 0.7f});
+}
+
+TEST_F(FunctionsScrollTest, ScrollToWithNothingToDivideByLogsOnceAndLeavesTheView) {
+    RectTransform& only = Item(content->GetGameObject(), {0, 0});
+    view->SetNormalizedPosition({0.3f, 0.7f});
+    for (const int count : {-1, 0}) {
+        SCOPED_TRACE(count);
+        LogCapture log;
+        Functions::ScrollTo(*view, only.GetTransform(), nullptr, -1,
+                            count);  // one child: a count of 0
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("ScrollTo"));
+        ExpectPosition(view->NormalizedPosition(), {0.3f, 0.7f});
+    }
+    view->content = nullptr;  // no content at all: nothing to count either
+    LogCapture log;
+    Functions::ScrollTo(*view, only.GetTransform(), nullptr, 0, -1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(FunctionsScrollTest, CenterOnItemWorkedThroughHalfTheScreenAgainstTheContentSize) {
+    // half = (640, 360), size = (2000, 1200), r = (0.32, 0.3).
+    struct Case {
+        glm::vec2 anchored;
+        glm::vec2 position;
+    };
+    const Case cases[] = {
+        // n = (680 / 1360, 1 - 420 / 840) = (0.5, 0.5); then (0.5 - 0.5 * 0.32, 0.5 + 0.5 * 0.3).
+        {{680, -420}, {0.34f, 0.65f}},
+        // n = (0.25, 0.75); then (0.25 - 0.75 * 0.32, 0.75 + 0.75 * 0.3).
+        {{340, -210}, {0.01f, 0.975f}},
+        {{0, 0}, {0.0f, 1.0f}},        // (-0.32, 1.3), clamped
+        {{1360, -840}, {1.0f, 0.0f}},  // n = (1, 0), which the half screen leaves alone
+        {{1900, -1100}, {1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anchored.x << ", " << c.anchored.y);
+        RectTransform& item = Item(content->GetGameObject(), c.anchored);
+        Functions::CenterOnItem(*view, item);
+        ExpectPosition(view->NormalizedPosition(), c.position);
+    }
+    // An item inside a row: its position comes from the row's space into the content's.
+    RectTransform& row = Item(content->GetGameObject(), {0, -400});
+    RectTransform& nested = Item(row.GetGameObject(), {680, -20});
+    view->SetNormalizedPosition({0.9f, 0.1f});
+    Functions::CenterOnItem(*view, nested);
+    ExpectPosition(view->NormalizedPosition(), {0.34f, 0.65f});
+}
+
+TEST_F(FunctionsScrollTest, CenterOnItemOverContentHalfAScreenWideLeavesThatAxis) {
+    content->sizeDelta.x = 640.0f;  // size - half is 0: 0 / 0 on the x axis
+    view->SetNormalizedPosition({0.3f, 0.7f});
+    Functions::CenterOnItem(*view, Item(content->GetGameObject(), {0, -420}));
+    ExpectPosition(view->NormalizedPosition(), {0.3f, 0.65f});
+}
+
 Routine Count(int* steps) {
     for (;;) {
         ++*steps;
@@ -240,19 +376,23 @@ TEST_F(FunctionsSceneTest, StartStoppableRoutineRunsTheRoutineOnTheComponentUnti
 }
 
 TEST_F(FunctionsSceneTest, ShareToTwitterOpensTheConfiguredAddressWithTheEscapedText) {
-    ASSERT_TRUE(Functions::ShareToTwitter("I survived night 3 & lived! #gloam", engine->GetPlatform()));
+    ASSERT_TRUE(
+        Functions::ShareToTwitter("I survived night 3 & lived! #gloam", engine->GetPlatform()));
     const auto& opened = static_cast<HeadlessPlatform&>(engine->GetPlatform()).OpenedURLs();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], std::string(GLOAMKEEP_SHARE_URL) +
-                             "/intent/tweet?text=I%20survived%20night%203%20%26%20lived%21%20%23gloam&amp;lang=en");
+    EXPECT_EQ(
+        opened[0],
+        std::string(GLOAMKEEP_SHARE_URL) +
+            "/intent/tweet?text=I%20survived%20night%203%20%26%20lived%21%20%23gloam&amp;lang=en");
     EXPECT_EQ(Functions::EscapeDataString("caf\xC3\xA9/?=~"), "caf%C3%A9%2F%3F%3D~");
 }
 
 class SaveTextureTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("gloamkeep-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("gloamkeep-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Engine> engine = [this] {
         std::filesystem::remove_all(folder);
         HeadlessOptions options;
@@ -274,7 +414,8 @@ TEST_F(SaveTextureTest, TheTextureIsWrittenAsAPngInsideTheDataFolderMadeFirst) {
 
 TEST_F(SaveTextureTest, NamesThatWouldLeaveTheDataFolderAreRefusedWithALoggedLine) {
     const Texture texture(Image(1, 1));
-    for (const char* name : {"../escape.png", "/tmp/absolute.png", "", "a/../../b.png", "dir\\x.png"}) {
+    for (const char* name :
+         {"../escape.png", "/tmp/absolute.png", "", "a/../../b.png", "dir\\x.png"}) {
         SCOPED_TRACE(name);
         LogCapture log;
         EXPECT_FALSE(Functions::SaveTextureToFile(texture, name, engine->GetPlatform()));
