@@ -105,6 +105,13 @@ Sdf Rough(Sdf shape, float amount, float frequency, uint32_t seed) {
     };
 }
 
+Sdf Chipped(Sdf shape, float depth, float frequency, uint32_t seed) {
+    return [s = std::move(shape), depth, frequency, seed](glm::vec2 p) {
+        const float n = Noise(p * frequency, 4.1f, seed + 5u, 2);
+        return s(p) + std::max(0.0f, n - 0.58f) * depth / 0.42f;
+    };
+}
+
 Sdf Place(Sdf shape, float degrees, glm::vec2 offset) {
     const float c = std::cos(-degrees * kDegrees), s = std::sin(-degrees * kDegrees);
     return [shape = std::move(shape), c, s, offset](glm::vec2 p) {
@@ -207,6 +214,9 @@ void IconCanvas::Wear(float amount) {
             const float scratch = EdgeCoverage(scratches(p), pixel);
             alpha[i] *= 1.0f - 0.55f * scratch;
             tone[i] *= 1.0f - 0.35f * scratch;
+            // Stains: broad, soft blotches of grime.
+            const float stain = Smooth(0.45f, 0.75f, Noise(p * 2.2f, 5.3f, seed + 29u));
+            tone[i] *= 1.0f - 0.35f * amount * stain;
         }
     }
 }

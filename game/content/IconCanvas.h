@@ -41,6 +41,8 @@ namespace Shape {
 [[nodiscard]] Sdf Grow(Sdf shape, float amount);
 // The edge pushed in and out by smooth noise: a hand-cut, chipped look.
 [[nodiscard]] Sdf Rough(Sdf shape, float amount, float frequency, uint32_t seed);
+// Bites taken out of the edge where noise peaks: chipped paint, knocked metal.
+[[nodiscard]] Sdf Chipped(Sdf shape, float depth, float frequency, uint32_t seed);
 // The shape turned about the origin and then moved.
 [[nodiscard]] Sdf Place(Sdf shape, float degrees, glm::vec2 offset = glm::vec2(0.0f));
 
@@ -56,7 +58,8 @@ public:
     void Cut(const Sdf& shape);
     // Darkens the tone inside the shape without changing coverage (stamped marks, grooves).
     void Shade(const Sdf& shape, float factor);
-    // Chips, pits and scratches: some coverage worn away, the tone darkened along scratches.
+    // Chips, pits, stains and scratches: some coverage worn away, the tone blotched and
+    // darkened along scratches.
     void Wear(float amount);
 
     [[nodiscard]] int Width() const { return width; }

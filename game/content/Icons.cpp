@@ -20,9 +20,11 @@ glm::vec2 Dir(float degrees) {
     return {std::cos(r), std::sin(r)};
 }
 
-// A hand-cut edge: small, slow wobbles.
+// A hand-cut, knocked-about edge: slow wobbles, finer jitter and a few chips.
 Sdf Cut(Sdf shape, uint32_t seed, float amount = 0.022f) {
-    return Rough(std::move(shape), amount, 5.0f, seed);
+    return Chipped(
+        Rough(Rough(std::move(shape), amount, 5.0f, seed), amount * 0.45f, 17.0f, seed + 1u),
+        amount * 2.2f, 9.0f, seed + 2u);
 }
 
 Image Warning() {
@@ -65,8 +67,8 @@ Image Bomb() {
 // A brush-painted arrow pointing along the angle (0: right).
 Image Arrow(float degrees, uint32_t seed) {
     IconCanvas canvas(kIconSize, kIconSize, seed);
-    const Sdf shaft = Segment({-0.35f, 0.0f}, {0.72f, 0.02f}, 0.13f);
-    const Sdf head = Grow(Polygon({{-0.80f, 0.0f}, {-0.24f, 0.52f}, {-0.24f, -0.52f}}), 0.06f);
+    const Sdf shaft = Segment({-0.35f, 0.0f}, {0.74f, 0.03f}, 0.16f);
+    const Sdf head = Grow(Polygon({{-0.84f, 0.0f}, {-0.22f, 0.58f}, {-0.22f, -0.58f}}), 0.07f);
     // Drawn pointing left, then turned.
     const Sdf arrow = Place(Union(shaft, head), degrees - 180.0f);
     canvas.Fill(Cut(arrow, seed, 0.03f), 0.95f);
@@ -157,7 +159,8 @@ Image Victory() {
                            Circle({1.5f, -1.3f}, 1.05f));
     const Sdf mouth =
         Union(RoundedBox({1.12f, -0.86f}, {0.17f, 0.14f}, 0.0f), Circle({1.12f, -0.72f}, 0.17f));
-    canvas.Fill(Cut(Subtract(hill, mouth), 70, 0.035f), 0.78f);
+    const Sdf land = Intersect(hill, RoundedBox({0.0f, -0.52f}, {1.62f, 0.4f}, 0.32f));
+    canvas.Fill(Cut(Subtract(land, mouth), 70, 0.035f), 0.78f);
     canvas.Fill(Cut(Outline(mouth, 0.04f), 71, 0.01f), 0.6f);
     canvas.Wear(0.35f);
     return canvas.ToImage();
@@ -167,7 +170,7 @@ Image Button() {
     // Wider than tall, like most controls; the plate is stretched to each control's box.
     IconCanvas canvas(192, 96, 81);
     const Sdf plate = RoundedBox({0.0f, 0.0f}, {1.94f, 0.92f}, 0.32f);
-    canvas.Fill(Rough(plate, 0.02f, 4.0f, 81), 0.9f);
+    canvas.Fill(Cut(plate, 81, 0.02f), 0.9f);
     canvas.Shade(Outline(Grow(plate, -0.16f), 0.03f), 0.6f);
     canvas.Wear(0.5f);
     return canvas.ToImage();
