@@ -100,15 +100,21 @@ Sdf Grow(Sdf shape, float amount) {
 }
 
 Sdf Rough(Sdf shape, float amount, float frequency, uint32_t seed) {
-    return [s = std::move(shape), amount, frequency, seed](glm::vec2 p) {
-        return s(p) + (Noise(p * frequency, 0.37f, seed) - 0.5f) * 2.0f * amount;
+    // Far from the edge the wobble changes nothing that shows, so the noise is skipped there.
+    const float band = 3.0f * amount + 0.05f;
+    return [s = std::move(shape), amount, frequency, seed, band](glm::vec2 p) {
+        const float d = s(p);
+        if (std::abs(d) > band) return d;
+        return d + (Noise(p * frequency, 0.37f, seed) - 0.5f) * 2.0f * amount;
     };
 }
 
 Sdf Chipped(Sdf shape, float depth, float frequency, uint32_t seed) {
     return [s = std::move(shape), depth, frequency, seed](glm::vec2 p) {
+        const float d = s(p);
+        if (d > 0.05f || d < -depth - 0.05f) return d;
         const float n = Noise(p * frequency, 4.1f, seed + 5u, 2);
-        return s(p) + std::max(0.0f, n - 0.58f) * depth / 0.42f;
+        return d + std::max(0.0f, n - 0.58f) * depth / 0.42f;
     };
 }
 
@@ -139,54 +145,78 @@ float IconCanvas::EdgeCoverage(float distance, float pixelSize) {
     return std::clamp(0.5f - distance / pixelSize, 0.0f, 1.0f);
 }
 
+template <class Visit>
+void IconCanvas::ForEachNear(const Sdf& shape, Visit visit) const {
+    // Tiles whose centre lies well outside the shape are skipped whole. The rough and chipped
+    // edges stretch distances a little, hence the generous margin.
+    constexpr int kTile = 8;
+    const float reach = 2.0f * (kTile * 0.7072f / unit) + 1.0f / unit;
+    for (int ty = 0; ty < height; ty += kTile) {
+        for (int tx = 0; tx < width; tx += kTile) {
+            const int x1 = std::min(tx + kTile, width), y1 = std::min(ty + kTile, height);
+            const glm::vec2 centre = (PointAt(tx, ty) + PointAt(x1 - 1, y1 - 1)) * 0.5f;
+            if (shape(centre) > reach) continue;
+            for (int y = ty; y < y1; ++y) {
+                for (int x = tx; x < x1; ++x) {
+                    const glm::vec2 p = PointAt(x, y);
+                    visit(x, y, p, shape(p));
+                }
+            }
+        }
+    }
+}
+
+float IconCanvas::Grain(int x, int y) {
+    if (grain.empty()) {
+        grain.resize(alpha.size());
+        for (int gy = 0; gy < height; ++gy) {
+            for (int gx = 0; gx < width; ++gx) {
+                grain[Index(gx, gy)] = 0.88f + 0.24f * Noise(PointAt(gx, gy) * 7.0f, 1.3f, seed);
+            }
+        }
+    }
+    return grain[Index(x, y)];
+}
+
 void IconCanvas::Fill(const Sdf& shape, float shapeTone) {
     const float pixel = 1.0f / unit, bevel = 0.12f;
     const glm::vec2 light = glm::normalize(glm::vec2(-0.6f, 0.8f));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const glm::vec2 p = PointAt(x, y);
-            const float d = shape(p);
-            const float c = EdgeCoverage(d, pixel);
-            if (c <= 0.0f) continue;
-            const float depth = -d;
-            float shade = 1.0f;
-            if (depth < bevel) {
-                // The rim catches the light on its upper left and falls into shadow below.
-                const glm::vec2 g{shape(p + glm::vec2(pixel, 0.0f)) - d,
-                                  shape(p + glm::vec2(0.0f, pixel)) - d};
-                const float len = glm::length(g);
-                if (len > 1e-6f)
-                    shade +=
-                        0.22f * (1.0f - std::max(depth, 0.0f) / bevel) * glm::dot(g / len, light);
+    ForEachNear(shape, [&](int x, int y, glm::vec2 p, float d) {
+        const float c = EdgeCoverage(d, pixel);
+        if (c <= 0.0f) return;
+        const float depth = -d;
+        float shade = 1.0f;
+        if (depth < bevel) {
+            // The rim catches the light on its upper left and falls into shadow below.
+            const glm::vec2 g{shape(p + glm::vec2(pixel, 0.0f)) - d,
+                              shape(p + glm::vec2(0.0f, pixel)) - d};
+            const float len = glm::length(g);
+            if (len > 1e-6f) {
+                shade += 0.22f * (1.0f - std::max(depth, 0.0f) / bevel) * glm::dot(g / len, light);
             }
-            shade *= 0.8f + 0.2f * Smooth(0.0f, 0.3f, depth);      // grime near the edges
-            shade *= 0.88f + 0.24f * Noise(p * 7.0f, 1.3f, seed);  // grain
-            const float s = std::clamp(shapeTone * shade, 0.0f, 1.0f);
-            const size_t i = Index(x, y);
-            const float a = c + alpha[i] * (1.0f - c);
-            tone[i] = (s * c + tone[i] * alpha[i] * (1.0f - c)) / a;
-            alpha[i] = a;
         }
-    }
+        shade *= 0.8f + 0.2f * Smooth(0.0f, 0.3f, depth);  // grime near the edges
+        shade *= Grain(x, y);
+        const float s = std::clamp(shapeTone * shade, 0.0f, 1.0f);
+        const size_t i = Index(x, y);
+        const float a = c + alpha[i] * (1.0f - c);
+        tone[i] = (s * c + tone[i] * alpha[i] * (1.0f - c)) / a;
+        alpha[i] = a;
+    });
 }
 
 void IconCanvas::Cut(const Sdf& shape) {
     const float pixel = 1.0f / unit;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            alpha[Index(x, y)] *= 1.0f - EdgeCoverage(shape(PointAt(x, y)), pixel);
-        }
-    }
+    ForEachNear(shape, [&](int x, int y, glm::vec2, float d) {
+        alpha[Index(x, y)] *= 1.0f - EdgeCoverage(d, pixel);
+    });
 }
 
 void IconCanvas::Shade(const Sdf& shape, float factor) {
     const float pixel = 1.0f / unit;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float c = EdgeCoverage(shape(PointAt(x, y)), pixel);
-            tone[Index(x, y)] *= 1.0f + (factor - 1.0f) * c;
-        }
-    }
+    ForEachNear(shape, [&](int x, int y, glm::vec2, float d) {
+        tone[Index(x, y)] *= 1.0f + (factor - 1.0f) * EdgeCoverage(d, pixel);
+    });
 }
 
 void IconCanvas::Wear(float amount) {

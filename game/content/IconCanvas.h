@@ -76,11 +76,16 @@ public:
 
 private:
     [[nodiscard]] size_t Index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
+    // Calls visit(x, y, point, distance) for every pixel that may lie near or inside the shape.
+    template <class Visit>
+    void ForEachNear(const Sdf& shape, Visit visit) const;
+    // The paper's or metal's grain at a pixel, made once per canvas.
+    float Grain(int x, int y);
 
     int width, height;
     float unit;  // pixels per canvas unit
     uint32_t seed;
-    std::vector<float> alpha, tone;
+    std::vector<float> alpha, tone, grain;
 };
 
 }  // namespace gk::content

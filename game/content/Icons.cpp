@@ -133,7 +133,8 @@ Image Pointer() {
     // The curled fingers, the thumb laid over them, the nail.
     for (float y : {-0.06f, -0.22f, -0.38f})
         canvas.Shade(Segment({-0.02f, y}, {0.42f, y - 0.01f}, 0.016f), 0.55f);
-    canvas.Shade(Outline(Segment({-0.04f, 0.0f}, {0.30f, 0.04f}, 0.08f), 0.016f), 0.6f);
+    canvas.Fill(Segment({-0.04f, 0.02f}, {0.30f, 0.05f}, 0.08f), 0.97f);
+    canvas.Shade(Segment({-0.08f, -0.07f}, {0.30f, -0.04f}, 0.014f), 0.5f);
     canvas.Shade(RoundedBox({-0.74f, 0.2f}, {0.08f, 0.06f}, 0.04f), 0.72f);
     canvas.Cut(Segment({0.66f, -0.56f}, {0.66f, 0.36f}, 0.02f));
     canvas.Wear(0.3f);
