@@ -17,8 +17,11 @@ float Smooth(float edge0, float edge1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-float Noise(glm::vec2 p, float z, uint32_t seed, int octaves = 3) {
-    return FractalNoise3(glm::vec3(p, z), seed, octaves);
+// Each use takes its own layer of the noise, turned so that no two share the lattice's grain.
+float Noise(glm::vec2 p, uint32_t layer, uint32_t seed, int octaves = 3) {
+    const float turn = 0.61f * static_cast<float>(layer), c = std::cos(turn), sn = std::sin(turn);
+    return FractalNoise2({c * p.x - sn * p.y, sn * p.x + c * p.y}, seed * 31u + layer * 7919u,
+                         octaves);
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ Sdf Rough(Sdf shape, float amount, float frequency, uint32_t seed) {
     return [s = std::move(shape), amount, frequency, seed, band](glm::vec2 p) {
         const float d = s(p);
         if (std::abs(d) > band) return d;
-        return d + (Noise(p * frequency, 0.37f, seed) - 0.5f) * 2.0f * amount;
+        return d + (Noise(p * frequency, 1u, seed) - 0.5f) * 2.0f * amount;
     };
 }
 
@@ -113,7 +116,7 @@ Sdf Chipped(Sdf shape, float depth, float frequency, uint32_t seed) {
     return [s = std::move(shape), depth, frequency, seed](glm::vec2 p) {
         const float d = s(p);
         if (d > 0.05f || d < -depth - 0.05f) return d;
-        const float n = Noise(p * frequency, 4.1f, seed + 5u, 2);
+        const float n = Noise(p * frequency, 2u, seed + 5u, 2);
         return d + std::max(0.0f, n - 0.58f) * depth / 0.42f;
     };
 }
@@ -171,7 +174,7 @@ float IconCanvas::Grain(int x, int y) {
         grain.resize(alpha.size());
         for (int gy = 0; gy < height; ++gy) {
             for (int gx = 0; gx < width; ++gx) {
-                grain[Index(gx, gy)] = 0.88f + 0.24f * Noise(PointAt(gx, gy) * 7.0f, 1.3f, seed);
+                grain[Index(gx, gy)] = 0.88f + 0.24f * Noise(PointAt(gx, gy) * 7.0f, 3u, seed);
             }
         }
     }
@@ -239,13 +242,14 @@ void IconCanvas::Wear(float amount) {
             if (alpha[i] <= 0.0f) continue;
             const glm::vec2 p = PointAt(x, y);
             // Pits where fine noise peaks; more of them with more wear.
-            const float pits = Noise(p * 16.0f, 2.9f, seed + 17u, 2);
+            // Solid noise between lattice layers: round pits rather than square ones.
+            const float pits = FractalNoise3(glm::vec3(p * 16.0f, 2.9f), seed + 17u, 2);
             alpha[i] *= 1.0f - Smooth(1.0f - 0.32f * amount, 1.0f - 0.25f * amount, pits);
             const float scratch = EdgeCoverage(scratches(p), pixel);
             alpha[i] *= 1.0f - 0.55f * scratch;
             tone[i] *= 1.0f - 0.35f * scratch;
             // Stains: broad, soft blotches of grime.
-            const float stain = Smooth(0.45f, 0.75f, Noise(p * 2.2f, 5.3f, seed + 29u));
+            const float stain = Smooth(0.45f, 0.75f, Noise(p * 2.2f, 5u, seed + 29u));
             tone[i] *= 1.0f - 0.35f * amount * stain;
         }
     }
