@@ -15,6 +15,12 @@ void Material::SetColor(std::string_view property, Color value) {
     colors.insert_or_assign(std::string(property), value);
 }
 
+void Material::SetColorAlpha(std::string_view property, float alpha) {
+    Color color = GetColor(property);
+    color.a = alpha;
+    SetColor(property, color);
+}
+
 bool Material::HasFloat(std::string_view property) const {
     return floats.find(property) != floats.end();
 }

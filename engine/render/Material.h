@@ -35,6 +35,8 @@ public:
     // White when the property is not set.
     [[nodiscard]] Color GetColor(std::string_view property) const;
     void SetColor(std::string_view property, Color value);
+    // Only the alpha of the colour (white when unset), keeping its red, green and blue.
+    void SetColorAlpha(std::string_view property, float alpha);
     [[nodiscard]] bool HasFloat(std::string_view property) const;
     [[nodiscard]] float GetFloat(std::string_view property, float fallback = 0.0f) const;
     void SetFloat(std::string_view property, float value);

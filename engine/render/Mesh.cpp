@@ -151,6 +151,27 @@ float FractalNoise3(glm::vec3 p, uint32_t seed, int octaves) {
     return total > 0.0f ? sum / total : 0.0f;
 }
 
+float ValueNoise2(glm::vec2 p, uint32_t seed) {
+    const glm::vec2 cell = glm::floor(p);
+    const glm::vec2 f = p - cell;
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+    const float u = Smooth(f.x), v = Smooth(f.y);
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    return lerp(lerp(Corner(x, y, 0, seed), Corner(x + 1, y, 0, seed), u),
+                lerp(Corner(x, y + 1, 0, seed), Corner(x + 1, y + 1, 0, seed), u), v);
+}
+
+float FractalNoise2(glm::vec2 p, uint32_t seed, int octaves) {
+    float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += ValueNoise2(p, seed + static_cast<uint32_t>(i) * 101u) * amplitude;
+        total += amplitude;
+        p *= 2.0f;
+        amplitude *= 0.5f;
+    }
+    return total > 0.0f ? sum / total : 0.0f;
+}
+
 namespace MeshBuilder {
 
 std::shared_ptr<Mesh> Box(glm::vec3 size) {

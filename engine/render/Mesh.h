@@ -66,5 +66,8 @@ namespace MeshBuilder {
 // Smooth value noise in [0, 1] (used by the rock blocks and the procedural textures).
 [[nodiscard]] float ValueNoise3(glm::vec3 p, uint32_t seed);
 [[nodiscard]] float FractalNoise3(glm::vec3 p, uint32_t seed, int octaves);
+// The z = 0 slice of the same noise at half the cost (flat pictures such as the HUD's icons).
+[[nodiscard]] float ValueNoise2(glm::vec2 p, uint32_t seed);
+[[nodiscard]] float FractalNoise2(glm::vec2 p, uint32_t seed, int octaves);
 
 }  // namespace gk

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WindZone.h"
 
 namespace gk {
@@ -12,7 +13,37 @@ namespace {
 
 constexpr float kGravity = -9.81f;
 
+// A soft round spot: white, alpha falling from the centre to nothing at the rim.
+std::shared_ptr<Texture> SoftSpot(int size) {
+    auto texture = std::make_shared<Texture>(Image(size, size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = texture->image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(fall * fall * 255.0f));
+        }
+    }
+    texture->wrapMode = WrapMode::Clamp;
+    return texture;
+}
+
 }  // namespace
+
+ParticleSystem::ParticleSystem() {
+    SetOwnMaterial(MakeMaterial());
+}
+
+std::shared_ptr<Material> ParticleSystem::MakeMaterial() {
+    static const std::shared_ptr<Texture> spot = SoftSpot(32);
+    auto material = std::make_shared<Material>("Particles", RenderQueue::Transparent);
+    material->lit = false;
+    material->additive = true;
+    material->doubleSided = true;
+    material->SetTexture("_MainTex", spot);
+    return material;
+}
 
 void ParticleSystem::Awake() {
     if (!seeded) random.InitState(seed);

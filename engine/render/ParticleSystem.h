@@ -3,18 +3,20 @@
 // over life, gravity, world or local space, wind-zone forces. Child systems (on child objects)
 // play and stop with their parent. Particles draw from the system's own random generator, so
 // effects never change what a seeded night plays. ParticleWorld steps them every frame; the
-// renderer draws what Particles() holds.
+// renderer draws what Particles() holds as camera-facing quads with the system's material, whose
+// "_Color" multiplies every particle's colour. Each system starts with a material of its own
+// (unlit, additive, a soft round spot), so fading one fades no other.
 
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/render/MaterialRenderer.h"
 
 namespace gk {
 
@@ -35,8 +37,14 @@ struct ParticleBurst {
     int count = 0;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public MaterialRenderer {
 public:
+    ParticleSystem();
+
+    // A new particle material: unlit, additive, double-sided, with the soft spot texture (one
+    // texture for all of them).
+    [[nodiscard]] static std::shared_ptr<Material> MakeMaterial();
+
     bool playOnAwake = true;
     bool loop = true;
     float duration = 5.0f;

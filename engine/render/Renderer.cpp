@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,22 +24,6 @@ std::mutex registryMutex;
 std::unordered_map<const Engine*, Renderer*>& Registry() {
     static std::unordered_map<const Engine*, Renderer*> registry;
     return registry;
-}
-
-// A soft round spot: white, alpha falling from the centre to nothing at the rim.
-std::shared_ptr<Texture> SoftSpot(int size) {
-    auto texture = std::make_shared<Texture>(Image(size, size));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
-            const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* p = texture->image.Pixel(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(fall * fall * 255.0f));
-        }
-    }
-    texture->wrapMode = WrapMode::Clamp;
-    return texture;
 }
 
 std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
@@ -105,11 +90,6 @@ Renderer::Renderer(Engine& owner) : engine(owner) {
     }
     textMaterial = GlyphMaterial(font.AtlasTexture(), true);
     unfoggedTextMaterial = GlyphMaterial(font.AtlasTexture(), false);
-    particleMaterial = std::make_shared<Material>("Particles", RenderQueue::Transparent);
-    particleMaterial->lit = false;
-    particleMaterial->additive = true;
-    particleMaterial->doubleSided = true;
-    particleMaterial->SetTexture("_MainTex", SoftSpot(32));
 }
 
 Renderer::~Renderer() {
@@ -130,7 +110,29 @@ TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Renderer::SetSprite(const std::string& name, std::shared_ptr<Texture> texture) {
+    spriteMakers.erase(name);
     sprites[name] = RegisterTexture(std::move(texture));
+}
+
+void Renderer::SetSpriteMaker(const std::string& name, std::function<Image()> maker) {
+    sprites.erase(name);
+    if (maker) spriteMakers[name] = std::move(maker);
+}
+
+bool Renderer::HasSprite(const std::string& name) const {
+    return sprites.contains(name) || spriteMakers.contains(name);
+}
+
+std::shared_ptr<Texture> Renderer::GetSprite(const std::string& name) {
+    if (auto made = sprites.find(name); made != sprites.end()) return FindTexture(made->second);
+    auto maker = spriteMakers.find(name);
+    if (maker == spriteMakers.end()) return nullptr;
+    auto texture = std::make_shared<Texture>(maker->second());
+    // Icons and cut-outs: their edges must not wrap round to the far side.
+    texture->wrapMode = WrapMode::Clamp;
+    spriteMakers.erase(maker);
+    sprites[name] = RegisterTexture(texture);
+    return texture;
 }
 
 std::shared_ptr<Texture> Renderer::FindTexture(TextureId id) const {
@@ -173,6 +175,7 @@ void Renderer::OnRenderStep() {
     std::vector<DrawItem> draws;
     if (frame.hasCamera) {
         BuildGeneratedMeshes(frame);
+        UpdateSprites();
         draws = CollectDraws(frame);
     }
     lastUi = BuildUi();
@@ -265,12 +268,27 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) continue;
         ParticleMesh& entry = particleMeshes[system];
         if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
+        entry.material = system->SharedMaterial();
         entry.overlay = system->sortingLayer > 0;
         entry.frame = frameCount;
         BuildParticleMesh(*system, frame, *entry.mesh);
     }
     std::erase_if(particleMeshes,
                   [&](const auto& entry) { return entry.second.frame != frameCount; });
+}
+
+void Renderer::UpdateSprites() {
+    for (SpriteRenderer* sprite : engine.scene.FindObjectsOfType<SpriteRenderer>()) {
+        if (!sprite->IsActiveAndEnabled()) continue;
+        std::shared_ptr<Texture> texture = FindTexture(sprite->texture);
+        if (!texture && !sprite->sprite.empty()) texture = GetSprite(sprite->sprite);
+        const Material* drawn = sprite->DrawnMaterial();
+        // A shared material that already shows this texture stays shared.
+        if (!drawn || drawn->MainTexture() != texture)
+            sprite->GetMaterial().SetTexture("_MainTex", texture);
+        sprite->UpdateMesh(texture ? glm::ivec2(texture->Width(), texture->Height())
+                                   : glm::ivec2(0));
+    }
 }
 
 void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& frame,
@@ -339,8 +357,13 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         add(text->BuiltMesh().get(), text->fogged ? textMaterial.get() : unfoggedTextMaterial.get(),
             text->GetTransform().LocalToWorld(), false);
     }
+    for (SpriteRenderer* sprite : engine.scene.FindObjectsOfType<SpriteRenderer>()) {
+        if (!sprite->IsActiveAndEnabled()) continue;
+        add(sprite->BuiltMesh().get(), sprite->DrawnMaterial(),
+            sprite->GetTransform().LocalToWorld(), false);
+    }
     for (const auto& [system, entry] : particleMeshes) {
-        add(entry.mesh.get(), particleMaterial.get(), glm::mat4(1.0f), entry.overlay);
+        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.overlay);
     }
 
     std::vector<int> order(lights.size());
@@ -392,11 +415,7 @@ Renderer::UiFrame Renderer::BuildUi() {
             continue;  // scrolled out of its view
         } else if (const auto* image = dynamic_cast<const UiImage*>(entry.graphic)) {
             std::shared_ptr<Texture> texture = FindTexture(image->texture);
-            if (!texture && !image->sprite.empty()) {
-                if (auto named = sprites.find(image->sprite); named != sprites.end()) {
-                    texture = FindTexture(named->second);
-                }
-            }
+            if (!texture && !image->sprite.empty()) texture = GetSprite(image->sprite);
             Rect r = entry.rect;
             if (texture && image->preserveAspect && texture->Height() > 0) {
                 const float aspect =

@@ -5,9 +5,11 @@
 // systems on a sorting layer above 0. The UI is one list of triangles cut into runs that share
 // a texture: plain rectangles and texts all use the font atlas, so they batch together.
 //
-// Textures reach UI images by id: RegisterTexture gives one, SetSprite names one for a
-// UiImage's sprite. CaptureScreenToTexture copies the frame as drawn (scene and UI) into a
-// texture in the after-render step, for a raw image to show from the next frame on.
+// Textures reach UI images and sprite renderers by id: RegisterTexture gives one, SetSprite names
+// one for a sprite name. SetSpriteMaker names a sprite that is painted the first time something
+// draws it, then kept (headless runs, which draw nothing, never paint it). CaptureScreenToTexture
+// copies the frame as drawn (scene and UI) into a texture in the after-render step, for a raw image
+// to show from the next frame on.
 //
 // Without a GPU (headless) it draws nothing, but every step up to the GPU still runs: the draw
 // lists, the UI's triangles, the atlas, the text meshes and the captures (blank ones).
@@ -65,7 +67,16 @@ public:
 
     [[nodiscard]] Font& GetFont() { return font; }
     [[nodiscard]] TextureId RegisterTexture(std::shared_ptr<Texture> texture);
+    // Both replace any earlier sprite or maker of that name.
     void SetSprite(const std::string& name, std::shared_ptr<Texture> texture);
+    void SetSpriteMaker(const std::string& name, std::function<Image()> maker);
+    // The name has a sprite, made or waiting for its first draw.
+    [[nodiscard]] bool HasSprite(const std::string& name) const;
+    [[nodiscard]] bool IsSpriteMade(const std::string& name) const {
+        return sprites.contains(name);
+    }
+    // The sprite's texture, painting it now when only its maker is known; null when unknown.
+    [[nodiscard]] std::shared_ptr<Texture> GetSprite(const std::string& name);
     // Null for 0 and for ids never given out.
     [[nodiscard]] std::shared_ptr<Texture> FindTexture(TextureId id) const;
 
@@ -81,11 +92,13 @@ private:
     };
     struct ParticleMesh {
         std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
         bool overlay = false;
         uint64_t frame = 0;
     };
     FrameData MakeFrame() const;
     void BuildGeneratedMeshes(const FrameData& frame);
+    void UpdateSprites();
     void BuildParticleMesh(const ParticleSystem& system, const FrameData& frame, Mesh& mesh) const;
     void AppendText(const DrawEntry& entry, UiFrame& out);
 
@@ -95,8 +108,9 @@ private:
     UiFrame lastUi;
     std::vector<std::shared_ptr<Texture>> registered;  // by id - 1
     std::unordered_map<std::string, TextureId> sprites;
+    std::unordered_map<std::string, std::function<Image()>> spriteMakers;
     std::vector<CaptureRequest> captures;
-    std::shared_ptr<Material> textMaterial, unfoggedTextMaterial, particleMaterial;
+    std::shared_ptr<Material> textMaterial, unfoggedTextMaterial;
     std::unordered_map<const ParticleSystem*, ParticleMesh> particleMeshes;
     uint64_t frameCount = 0;
 };

@@ -2,10 +2,12 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/content/Icons.h"
 #include "game/content/NightAssets.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
@@ -43,6 +45,8 @@ NightSceneRefs BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
 
     BuildMine(builder);
     BuildHud(builder);
+    // The HUD's icons are painted on their first draw, so headless nights never pay for them.
+    if (Renderer* renderer = Renderer::Of(engine)) Icons::Register(*renderer);
     for (const auto& object : engine.scene.Objects()) {
         for (AudioSource* source : object->GetComponents<AudioSource>()) source->mixer = refs.audioMixer;
     }

@@ -10,12 +10,8 @@ void UIAlpha::SetAlpha(float alpha) {
     if (_canvasGroup) _canvasGroup->alpha = alpha;
     if (_image) _image->color.a = alpha;
     if (_text) _text->color.a = alpha;
-    if (_meshRenderer) {
-        Material& material = _meshRenderer->GetMaterial();
-        Color color = material.GetColor(_meshRendererColorPropertyName);
-        color.a = alpha;
-        material.SetColor(_meshRendererColorPropertyName, color);
-    }
+    if (_meshRenderer)
+        _meshRenderer->GetMaterial().SetColorAlpha(_meshRendererColorPropertyName, alpha);
 }
 
 }  // namespace gk

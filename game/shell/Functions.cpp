@@ -17,7 +17,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MaterialRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture.h"
@@ -270,11 +270,8 @@ void Functions::SetColorAlpha(Graphic& graphic, float a) {
     graphic.color.a = a;
 }
 
-void Functions::SetColorAlpha(MeshRenderer& renderer, float a) {
-    Material& material = renderer.GetMaterial();
-    Color color = material.GetColor("_Color");
-    color.a = a;
-    material.SetColor("_Color", color);
+void Functions::SetColorAlpha(MaterialRenderer& renderer, float a) {
+    renderer.GetMaterial().SetColorAlpha("_Color", a);
 }
 
 void Functions::EnableEmission(ParticleSystem& particleSystem, bool state) {

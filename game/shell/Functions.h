@@ -36,7 +36,7 @@ struct ReportBatch {
 class Camera;
 class Component;
 class Graphic;
-class MeshRenderer;
+class MaterialRenderer;
 class ParticleSystem;
 class Platform;
 class RectTransform;
@@ -100,8 +100,9 @@ public:
     // Texts and images: red, green and blue, or alpha, each keeping the rest.
     static void SetColorRGB(Graphic& graphic, float r, float g, float b);
     static void SetColorAlpha(Graphic& graphic, float a);
-    // The alpha of the renderer's own "_Color", keeping the rest.
-    static void SetColorAlpha(MeshRenderer& renderer, float a);
+    // Mesh, sprite and particle renderers: the alpha of the renderer's own "_Color", keeping
+    // its red, green and blue (the shared material is left alone).
+    static void SetColorAlpha(MaterialRenderer& renderer, float a);
     static void EnableEmission(ParticleSystem& particleSystem, bool state);
     static void SetEmision(ParticleSystem& particleSystem, bool state);
     // Lower-left offset (left, bottom), upper-right offset (-right, -top).

@@ -258,3 +258,18 @@ TEST(MeshBuilder, TrianglesWindTowardsTheirNormals) {
 
 }  // namespace
 }  // namespace gk::test
+
+namespace gk::test {
+namespace {
+
+TEST(Noise, FlatNoiseIsTheZeroSliceOfTheSolidOne) {
+    for (glm::vec2 p : {glm::vec2(0.0f), glm::vec2(0.3f, 7.9f), glm::vec2(-4.2f, 1.5f),
+                        glm::vec2(123.4f, -56.7f)}) {
+        EXPECT_FLOAT_EQ(ValueNoise2(p, 9), ValueNoise3(glm::vec3(p, 0.0f), 9));
+        EXPECT_FLOAT_EQ(FractalNoise2(p, 9, 4), FractalNoise3(glm::vec3(p, 0.0f), 9, 4));
+    }
+    EXPECT_NE(ValueNoise2({0.3f, 7.9f}, 9), ValueNoise2({0.3f, 7.9f}, 10));
+}
+
+}  // namespace
+}  // namespace gk::test

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Png.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -199,6 +200,38 @@ TEST_F(FunctionsSceneTest, ColourSettersKeepTheOtherChannels) {
     Functions::SetColorAlpha(renderer, 0.5f);
     EXPECT_EQ(renderer.GetMaterial().GetColor("_Color"), (Color{0.2f, 0.3f, 0.4f, 0.5f}));
     EXPECT_EQ(shared->GetColor("_Color").a, 1.0f);
+}
+
+TEST_F(FunctionsSceneTest, RendererAlphaSetsOnlyTheOwnColoursAlpha) {
+    struct Case {
+        const char* what;
+        MaterialRenderer& renderer;
+    };
+    SceneObject& object = Make("faded");
+    const Case cases[] = {{"mesh", object.AddComponent<MeshRenderer>()},
+                          {"sprite", object.AddComponent<SpriteRenderer>()},
+                          {"particles", object.AddComponent<ParticleSystem>()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shared = std::make_shared<Material>("glow", RenderQueue::Transparent);
+        shared->SetColor("_Color", Color{0.2f, 0.3f, 0.4f, 1.0f});
+        shared->SetColor("_MainColor", Color{0.9f, 0.8f, 0.7f, 1.0f});
+        c.renderer.SetSharedMaterial(shared);
+        Functions::SetColorAlpha(c.renderer, 0.5f);
+        const Material* drawn = c.renderer.DrawnMaterial();
+        EXPECT_NE(drawn, shared.get());
+        EXPECT_EQ(drawn->GetColor("_Color"), (Color{0.2f, 0.3f, 0.4f, 0.5f}));
+        EXPECT_EQ(drawn->GetColor("_MainColor").a, 1.0f);
+        EXPECT_EQ(shared->GetColor("_Color").a, 1.0f) << "the shared material is left alone";
+        Functions::SetColorAlpha(c.renderer, 0.0f);
+        EXPECT_EQ(c.renderer.DrawnMaterial(), drawn) << "one instance, made once";
+        EXPECT_EQ(drawn->GetColor("_Color"), (Color{0.2f, 0.3f, 0.4f, 0.0f}));
+    }
+    // A material without "_Color" is white until faded.
+    ParticleSystem& fresh = Make("sparks").AddComponent<ParticleSystem>();
+    Functions::SetColorAlpha(fresh, 0.25f);
+    EXPECT_EQ(fresh.DrawnMaterial()->GetColor("_Color"), (Color{1, 1, 1, 0.25f}));
+    EXPECT_TRUE(fresh.DrawnMaterial()->additive) << "still a particle material";
 }
 
 TEST_F(FunctionsSceneTest, EmissionAndRectSetters) {

@@ -1,8 +1,8 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MaterialRenderer.h"
 
 namespace gk {
 
-Material& MeshRenderer::GetMaterial() {
+Material& MaterialRenderer::GetMaterial() {
     if (!ownsInstance) {
         auto instance = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
                                        : std::make_shared<Material>();
