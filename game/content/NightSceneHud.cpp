@@ -179,7 +179,7 @@ void BuildHud(NightBuilder& b) {
     ui.Image("Can", &r.buttonAddFuel->GetTransform(), {{0.5f, 0.6f}, {0, 0}, {70, 70}}, {0.95f, 0.62f, 0.22f, 1}, "fuelCan")
         .raycastTarget = false;
     ui.Label("FuelHint", &r.buttonAddFuel->GetTransform(), {{0.5f, 0}, {0, 8}, {220, 40}}, "addFuel", 18);
-    r.buttonScareControl = &ui.Control("ButtonScare", tu, {{0, 0}, {200, 24}, {170, 150}}, "", 0);
+    r.buttonScareControl = &ui.Control("ButtonScare", tu, {{0, 0}, {330, 24}, {170, 150}}, "", 0);
     r.buttonScare = &r.buttonScareControl->GetGameObject();
     r.buttonScare->AddComponent<CanvasGroup>();
     ui.Image("Eye", &r.buttonScare->GetTransform(), {{0.5f, 0.6f}, {0, 0}, {70, 70}}, t.hudInk, "scare")
