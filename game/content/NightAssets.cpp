@@ -29,8 +29,10 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     });
     auto wood = make([&] { return ProceduralTexture::Wood(t.textureSize, t.woodTextureSeed); });
     auto rust = make([&] { return ProceduralTexture::Rust(t.textureSize / 2, t.rustTextureSeed); });
-    auto cloth = make([] { return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1}); });
-    auto fireLoop = make([] { return TorchFireLoop(); });
+    auto cloth = make([] {
+        return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1});
+    });
+    auto fireLoops = make([] { return TorchFireLoops(4); });
     auto fireIgnite = make([] { return FireIgnite(); });
     auto fireExtinguish = make([] { return FireExtinguish(); });
     auto draught = make([] { return WindDraughtLoop(); });
@@ -46,7 +48,7 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     a.wood = wood.get();
     a.rust = rust.get();
     a.cloth = cloth.get();
-    a.fireLoop = fireLoop.get();
+    a.fireLoops = fireLoops.get();
     a.fireIgnite = fireIgnite.get();
     a.fireExtinguish = fireExtinguish.get();
     a.draught = draught.get();
@@ -60,6 +62,8 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     return a;
 }
 
-void NightAssets::Clear() { Made().reset(); }
+void NightAssets::Clear() {
+    Made().reset();
+}
 
 }  // namespace gk::content

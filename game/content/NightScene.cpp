@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/SceneRenderSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/ui/Button.h"
-#include "game/content/NightSceneBuild.h"
 #include "game/content/NightAssets.h"
+#include "game/content/NightSceneBuild.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
@@ -44,7 +44,8 @@ NightSceneRefs BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildMine(builder);
     BuildHud(builder);
     for (const auto& object : engine.scene.Objects()) {
-        for (AudioSource* source : object->GetComponents<AudioSource>()) source->mixer = refs.audioMixer;
+        for (AudioSource* source : object->GetComponents<AudioSource>())
+            source->mixer = refs.audioMixer;
     }
     WireNightComponents(engine, refs, tuning);
     engine.EndBuild();
@@ -147,6 +148,7 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     }
     wind.fader = refs.windFader;
     refs.windAudio->clip = assets.gust;
+    refs.draughtAudio->clip = assets.draught;
     wind.myAudio = refs.windAudio;
     game.wind = &wind;
 
@@ -201,7 +203,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     game.escapeNum1 = refs.escapeNum1;
     game.escapeNum2 = refs.escapeNum2;
     game.faderImage = refs.faderImage;
-    for (auto* list : {&refs.ventYellowWarning, &refs.ventRedWarning, &refs.digRedWarning, &refs.digYellowWarning}) {
+    for (auto* list : {&refs.ventYellowWarning, &refs.ventRedWarning, &refs.digRedWarning,
+                       &refs.digYellowWarning}) {
         for (UiImage* image : *list) MakeWarning(image, t);
     }
     for (UiImage* image : refs.digBackWarnings) MakeWarning(image, t);
@@ -211,7 +214,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     game.digYellowWarning = Handles(refs.digYellowWarning);
     for (int i = 0; i < 4; ++i) game.tunnelYellowWarnings[i] = refs.tunnelYellowWarnings[i];
     game.digBackWarnings = {refs.digBackWarnings[0], refs.digBackWarnings[1]};
-    ScalePulseUIObject& bombPulse = refs.bombImage->GetGameObject().AddComponent<ScalePulseUIObject>();
+    ScalePulseUIObject& bombPulse =
+        refs.bombImage->GetGameObject().AddComponent<ScalePulseUIObject>();
     bombPulse.pulseDuration = t.warningPulseDuration;
     bombPulse.maxScaleFactor = t.warningPulseScale;
     SmoothShake& bombShake = refs.bombImage->GetGameObject().AddComponent<SmoothShake>();
@@ -248,10 +252,11 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     refs.buttonBackHelp->onClick.AddListener([g] { g->OnClickButtonBackHelp(); });
     refs.buttonVentRoom->onClick.AddListener([g] { g->OnClickButtonVentRoom(); });
     refs.buttonDigRoom->onClick.AddListener([g] { g->OnClickButtonDigRoom(); });
-    for (Button* back : refs.buttonTunnelsRoom) back->onClick.AddListener([g] { g->OnClickButtonTunnelsRoom(); });
+    for (Button* back : refs.buttonTunnelsRoom)
+        back->onClick.AddListener([g] { g->OnClickButtonTunnelsRoom(); });
     refs.buttonScareControl->onClick.AddListener([g] { g->OnClickButtonScare(); });
     refs.buttonAddFuelControl->onPress.AddListener([g] { g->OnPressAddTorchFuel(); });
     refs.buttonAddFuelControl->onRelease.AddListener([g] { g->OnReleaseAddTorchFuel(); });
 }
 
-}  // namespace content
+}  // namespace gk::content
