@@ -42,6 +42,7 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     auto fanStop = make([] { return FanClick(false); });
     auto overload = make([] { return OverloadSparks(); });
     auto engineCrank = make([] { return EngineCrankLoop(); });
+    auto engineWhine = make([] { return EngineWhineLoop(); });
     auto heartbeat = make([] { return Heartbeat(58.0f); });
     a.rock = rock.get();
     a.mud = mud.get();
@@ -58,6 +59,7 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     a.fanStop = fanStop.get();
     a.overload = overload.get();
     a.engineCrank = engineCrank.get();
+    a.engineWhine = engineWhine.get();
     a.heartbeat = heartbeat.get();
     return a;
 }

@@ -16,7 +16,7 @@ struct NightAssets {
     // One fire loop per torch, each starting elsewhere in the same sound.
     std::vector<std::shared_ptr<AudioClip>> fireLoops;
     std::shared_ptr<AudioClip> fireIgnite, fireExtinguish, draught, gust, fanHum, fanStart, fanStop,
-        overload, engineCrank, heartbeat;
+        overload, engineCrank, engineWhine, heartbeat;
 
     // The run's assets, made on first use with the tuning's seeds and sizes.
     static const NightAssets& Get(const NightSceneTuning& tuning);

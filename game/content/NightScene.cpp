@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/machinery/EngineSound.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
@@ -127,6 +128,12 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     fans.myAudio = refs.engineAudio;
     refs.engineAudio->clip = assets.engineCrank;
     refs.engineAudio->loop = true;
+    refs.engineWhineAudio->clip = assets.engineWhine;
+    EngineSound& engineSound = refs.engineAudio->GetGameObject().AddComponent<EngineSound>();
+    engineSound.crankAudio = refs.engineAudio;
+    engineSound.whineAudio = refs.engineWhineAudio;
+    engineSound.whineVolume = t.engineWhineVolume;
+    engineSound.game = &game;
     game.fanMachine = &fans;
 
     // The gusts: a zone per tunnel, blowing from its far end.

@@ -95,7 +95,8 @@ struct NightSceneRefs {
     Transform* fan2 = nullptr;
     AudioSource* fanLoopAudio = nullptr;
     AudioSource* fanClickAudio = nullptr;
-    AudioSource* engineAudio = nullptr;
+    AudioSource* engineAudio = nullptr;       // the crank
+    AudioSource* engineWhineAudio = nullptr;  // the dynamo
     ParticleSystem* sparks = nullptr;
     SceneObject* wind = nullptr;
     std::vector<SceneObject*> windZones;

@@ -448,6 +448,12 @@ void BuildVentRoom(NightBuilder& b) {
     engineAudio.spatialBlend = 1.0f;
     engineAudio.maxDistance = 18.0f;
     b.refs.engineAudio = &engineAudio;
+    AudioSource& whine = engineSound.AddComponent<AudioSource>();
+    whine.loop = true;
+    whine.playOnAwake = false;
+    whine.spatialBlend = 1.0f;
+    whine.maxDistance = 18.0f;
+    b.refs.engineWhineAudio = &whine;
 
     // Two fans in the back wall, drawing air down the shaft.
     SceneObject& fans = b.Node("FanMachine", r);

@@ -63,7 +63,7 @@ struct NightSceneTuning {
     Color smokeColor{0.09f, 0.08f, 0.075f, 0.55f};
     int igniteBurst = 40;
     float fireVolume = 0.8f;
-    float fireMaxDistance = 24.0f;  // the hub, some 14 m from the torches, hears all four faintly
+    float fireMaxDistance = 20.0f;  // the hub, some 14 m from the torches, hears all four faintly
 
     // A lantern burning low in the hub, so its floor and props are just there.
     glm::vec3 hubLanternAt{-2.2f, 3.05f, -1.2f};
@@ -129,6 +129,7 @@ struct NightSceneTuning {
     float windTurbulence = 1.5f;
     float windVolume = 0.9f;
     float draughtVolume = 0.12f;
+    float engineWhineVolume = 0.45f;  // the dynamo at full speed, under the crank
 
     // Debris and cave-in pieces.
     int debrisCount = 8;

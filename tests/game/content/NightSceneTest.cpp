@@ -25,6 +25,7 @@
 #include "game/content/NightScene.h"
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
+#include "game/machinery/EngineSound.h"
 
 namespace gk::test {
 namespace {
@@ -180,6 +181,15 @@ TEST_F(NightSceneTest, EverySoundOfTheNightHasItsOwnSourceAndClip) {
     EXPECT_EQ(r.draughtAudio->mixer, r.audioMixer);
     ASSERT_TRUE(r.fanLoopAudio && r.fanLoopAudio->clip);
     EXPECT_EQ(r.fanLoopAudio->clip->name, "FanHum");
+    // The engine: its crank and its dynamo, looping, heard while it is cranked.
+    ASSERT_TRUE(r.engineAudio && r.engineAudio->clip && r.engineWhineAudio &&
+                r.engineWhineAudio->clip);
+    EXPECT_EQ(r.engineAudio->clip->name, "EngineCrank");
+    EXPECT_EQ(r.engineWhineAudio->clip->name, "EngineWhine");
+    const auto* engineSound = r.engineAudio->GetGameObject().GetComponent<EngineSound>();
+    ASSERT_NE(engineSound, nullptr);
+    EXPECT_EQ(engineSound->crankAudio.Get(), r.engineAudio);
+    EXPECT_EQ(engineSound->whineAudio.Get(), r.engineWhineAudio);
 }
 
 TEST_F(NightSceneTest, ControlsCarryTheNamesScriptsClick) {
