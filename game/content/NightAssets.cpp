@@ -33,8 +33,16 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
         return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1});
     });
     auto fireLoops = make([] { return TorchFireLoops(4); });
-    auto fireIgnite = make([] { return FireIgnite(); });
-    auto fireExtinguish = make([] { return FireExtinguish(); });
+    // One variant per torch, each from a seed of its own.
+    auto variants = [&](auto sound) {
+        return make([sound] {
+            std::vector<std::shared_ptr<AudioClip>> clips;
+            for (uint64_t torch = 0; torch < 4; ++torch) clips.push_back(sound(torch));
+            return clips;
+        });
+    };
+    auto fireIgnites = variants([](uint64_t torch) { return FireIgnite(0x16A1 + torch); });
+    auto fireExtinguishes = variants([](uint64_t torch) { return FireExtinguish(0xF1E5 + torch); });
     auto draught = make([] { return WindDraughtLoop(); });
     auto gust = make([] { return GustHowl(); });
     auto fanHum = make([] { return FanHumLoop(); });
@@ -50,8 +58,8 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     a.rust = rust.get();
     a.cloth = cloth.get();
     a.fireLoops = fireLoops.get();
-    a.fireIgnite = fireIgnite.get();
-    a.fireExtinguish = fireExtinguish.get();
+    a.fireIgnites = fireIgnites.get();
+    a.fireExtinguishes = fireExtinguishes.get();
     a.draught = draught.get();
     a.gust = gust.get();
     a.fanHum = fanHum.get();

@@ -15,8 +15,11 @@ struct NightAssets {
     std::shared_ptr<Texture> rock, mud, wood, rust, cloth;
     // One fire loop per torch, each starting elsewhere in the same sound.
     std::vector<std::shared_ptr<AudioClip>> fireLoops;
-    std::shared_ptr<AudioClip> fireIgnite, fireExtinguish, draught, gust, fanHum, fanStart, fanStop,
-        overload, engineCrank, engineWhine, heartbeat;
+    // And its own catch and hiss: the torches light together at the start of a night, and the
+    // same clip four times over in step would ring hollow and four times too loud.
+    std::vector<std::shared_ptr<AudioClip>> fireIgnites, fireExtinguishes;
+    std::shared_ptr<AudioClip> draught, gust, fanHum, fanStart, fanStop, overload, engineCrank,
+        engineWhine, heartbeat;
 
     // The run's assets, made on first use with the tuning's seeds and sizes.
     static const NightAssets& Get(const NightSceneTuning& tuning);

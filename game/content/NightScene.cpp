@@ -84,8 +84,6 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     std::array<Torch*, 4> torches{};
     std::array<LightFlicker*, 4> flickers{};
     const NightAssets& assets = NightAssets::Get(t);
-    const auto ignite = assets.fireIgnite;
-    const auto extinguish = assets.fireExtinguish;
     for (int i = 0; i < 4; ++i) {
         NightTorchParts& parts = refs.torches[i];
         LightFlicker& flicker = parts.light->GetGameObject().AddComponent<LightFlicker>();
@@ -97,8 +95,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
         flickers[i] = &flicker;
         Torch& torch = parts.root->AddComponent<Torch>();
         torch.myID = i + 1;
-        torch.fireIgnite = ignite;
-        torch.fireExtinguish = extinguish;
+        torch.fireIgnite = assets.fireIgnites[i % assets.fireIgnites.size()];
+        torch.fireExtinguish = assets.fireExtinguishes[i % assets.fireExtinguishes.size()];
         torch.myLight = &flicker;
         torch.myParticles = parts.flame;
         torch.myParticlesSmoke = parts.smoke;

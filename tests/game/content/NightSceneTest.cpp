@@ -26,6 +26,7 @@
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
 #include "game/machinery/EngineSound.h"
+#include "game/threats/Torch.h"
 
 namespace gk::test {
 namespace {
@@ -168,6 +169,18 @@ TEST_F(NightSceneTest, EverySoundOfTheNightHasItsOwnSourceAndClip) {
         fires.insert(torch.fireAudio->clip.get());
     }
     EXPECT_EQ(fires.size(), r.torches.size());
+    // They light together at the start of a night, each with its own catch and its own hiss.
+    std::set<const AudioClip*> ignites, extinguishes;
+    for (const content::NightTorchParts& torch : r.torches) {
+        const auto* behaviour = torch.root->GetComponent<Torch>();
+        ASSERT_TRUE(behaviour && behaviour->fireIgnite && behaviour->fireExtinguish);
+        EXPECT_EQ(behaviour->fireIgnite->name, "FireIgnite");
+        EXPECT_EQ(behaviour->fireExtinguish->name, "FireExtinguish");
+        ignites.insert(behaviour->fireIgnite.get());
+        extinguishes.insert(behaviour->fireExtinguish.get());
+    }
+    EXPECT_EQ(ignites.size(), r.torches.size());
+    EXPECT_EQ(extinguishes.size(), r.torches.size());
     // The gust is the wind's own sound; the draught is a bed that never stops, all round the
     // listener and well under the fires.
     ASSERT_TRUE(r.windAudio && r.windAudio->clip && r.draughtAudio && r.draughtAudio->clip);
