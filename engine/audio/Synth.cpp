@@ -41,7 +41,9 @@ float WaveAt(Wave wave, double phase, double dt) {
 }
 
 // Noise in [-1, 1] from the content's own generator.
-float Uniform(Random& random) { return random.Range(-1.0f, 1.0f); }
+float Uniform(Random& random) {
+    return random.Range(-1.0f, 1.0f);
+}
 
 struct BandPassState {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -130,7 +132,8 @@ Signal BrownNoise(Random& random, float seconds, int rate) {
     return out;
 }
 
-Signal RandomCurve(Random& random, float seconds, float changesPerSecond, float min, float max, int rate) {
+Signal RandomCurve(Random& random, float seconds, float changesPerSecond, float min, float max,
+                   int rate) {
     const int count = SampleCount(seconds, rate);
     Signal out(count);
     const double step = rate / std::max(1e-3f, changesPerSecond);
@@ -201,7 +204,8 @@ Signal AdsrEnvelope(const Adsr& adsr, float seconds, int rate) {
         } else {
             const double span = total - releaseStart;
             const double left = count > 1 ? (static_cast<double>(count - 1 - i) / rate) : 0.0;
-            out[i] = static_cast<float>(span > 0.0 ? releaseLevel * std::clamp(left / span, 0.0, 1.0) : 0.0);
+            out[i] = static_cast<float>(
+                span > 0.0 ? releaseLevel * std::clamp(left / span, 0.0, 1.0) : 0.0);
         }
     }
     return out;
@@ -210,7 +214,8 @@ Signal AdsrEnvelope(const Adsr& adsr, float seconds, int rate) {
 Signal ExponentialEnvelope(float timeConstant, float seconds, int rate) {
     Signal out(SampleCount(seconds, rate));
     const double tc = std::max(1e-6f, timeConstant);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(std::exp(-(double(i) / rate) / tc));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float>(std::exp(-(double(i) / rate) / tc));
     return out;
 }
 
@@ -223,8 +228,10 @@ void Echo(Signal& signal, float delaySeconds, float feedback, float mix, int rat
     const size_t delay = static_cast<size_t>(std::max(1, SampleCount(delaySeconds, rate)));
     const double fb = std::clamp(feedback, 0.0f, 0.95f), wet = std::clamp(mix, 0.0f, 1.0f);
     Signal echoes(signal.size(), 0.0f);
-    for (size_t i = delay; i < signal.size(); ++i) echoes[i] = signal[i - delay] + static_cast<float>(fb) * echoes[i - delay];
-    for (size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<float>((1.0 - wet) * signal[i] + wet * echoes[i]);
+    for (size_t i = delay; i < signal.size(); ++i)
+        echoes[i] = signal[i - delay] + static_cast<float>(fb) * echoes[i - delay];
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<float>((1.0 - wet) * signal[i] + wet * echoes[i]);
 }
 
 void Reverb(Signal& signal, float size, float damping, float mix, int rate) {
@@ -293,7 +300,8 @@ void Saturate(Signal& signal, float drive) {
 }
 
 void MakeLoop(Signal& signal, float crossfadeSeconds, int rate) {
-    const size_t fade = std::min(signal.size() / 2, static_cast<size_t>(SampleCount(crossfadeSeconds, rate)));
+    const size_t fade =
+        std::min(signal.size() / 2, static_cast<size_t>(SampleCount(crossfadeSeconds, rate)));
     if (fade == 0) return;
     const size_t keep = signal.size() - fade;
     for (size_t i = 0; i < fade; ++i) {
@@ -303,8 +311,15 @@ void MakeLoop(Signal& signal, float crossfadeSeconds, int rate) {
     signal.resize(keep);
 }
 
+void WrapTail(Signal& signal, size_t loopSamples) {
+    if (loopSamples == 0 || signal.size() <= loopSamples) return;
+    for (size_t i = loopSamples; i < signal.size(); ++i) signal[i % loopSamples] += signal[i];
+    signal.resize(loopSamples);
+}
+
 void FadeEdges(Signal& signal, float seconds, int rate) {
-    const size_t fade = std::min(signal.size() / 2, static_cast<size_t>(SampleCount(seconds, rate)));
+    const size_t fade =
+        std::min(signal.size() / 2, static_cast<size_t>(SampleCount(seconds, rate)));
     for (size_t i = 0; i < fade; ++i) {
         const float gain = static_cast<float>(i) / fade;
         signal[i] *= gain;
@@ -316,7 +331,8 @@ std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& mono, int rate
     return AudioClip::FromFloat(std::move(name), mono, 1, rate);
 }
 
-std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& left, const Signal& right, int rate) {
+std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& left, const Signal& right,
+                                  int rate) {
     const size_t frames = std::min(left.size(), right.size());
     std::vector<float> interleaved(frames * 2);
     for (size_t i = 0; i < frames; ++i) {

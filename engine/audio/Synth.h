@@ -25,7 +25,8 @@ enum class Wave { Sine, Saw, Square, Triangle };
 // A tone of steady frequency, peak 1.
 [[nodiscard]] Signal Tone(Wave wave, float frequency, float seconds, int rate = kSampleRate);
 // A tone gliding from one frequency to another (exponentially: equal musical steps per second).
-[[nodiscard]] Signal Sweep(Wave wave, float fromHz, float toHz, float seconds, int rate = kSampleRate);
+[[nodiscard]] Signal Sweep(Wave wave, float fromHz, float toHz, float seconds,
+                           int rate = kSampleRate);
 // A tone following a frequency per sample (the phase stays continuous).
 [[nodiscard]] Signal Oscillate(Wave wave, const Signal& frequencyHz, int rate = kSampleRate);
 
@@ -64,7 +65,8 @@ struct Adsr {
 void Apply(Signal& signal, const Signal& envelope);
 
 // --- Space ----------------------------------------------------------------------------------
-// A feedback delay: repeats every delay seconds, each feedback times the last; mix is the wet share.
+// A feedback delay: repeats every delay seconds, each feedback times the last; mix is the wet
+// share.
 void Echo(Signal& signal, float delaySeconds, float feedback, float mix, int rate = kSampleRate);
 // A small room (parallel combs into allpasses); size 0..1 is the decay, damping 0..1 darkens
 // the tail; mix is the wet share. The signal grows by the tail.
@@ -80,12 +82,18 @@ void Normalize(Signal& signal, float peak = 1.0f);
 // Soft saturation (tanh) with drive; keeps small signals as they are.
 void Saturate(Signal& signal, float drive);
 // Makes a seamless loop: the last seconds are cross-faded into the start and cut off.
+// Meant for a dry signal: a reverb or echo added later is closed with WrapTail.
 void MakeLoop(Signal& signal, float crossfadeSeconds, int rate = kSampleRate);
+// Closes a loop of loopSamples whose effects ran on past its end: what rings past the end (a
+// reverb's tail, late echoes, a click's ring) is added back onto the start and cut off, as it
+// would ring over the join of a loop played on and on.
+void WrapTail(Signal& signal, size_t loopSamples);
 // Short fades at both ends so a one-shot starts and stops without a click.
 void FadeEdges(Signal& signal, float seconds, int rate = kSampleRate);
 
-[[nodiscard]] std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& mono, int rate = kSampleRate);
-[[nodiscard]] std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& left, const Signal& right,
+[[nodiscard]] std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& mono,
                                                 int rate = kSampleRate);
+[[nodiscard]] std::shared_ptr<AudioClip> ToClip(std::string name, const Signal& left,
+                                                const Signal& right, int rate = kSampleRate);
 
 }  // namespace gk::synth

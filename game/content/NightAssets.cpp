@@ -29,10 +29,20 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     });
     auto wood = make([&] { return ProceduralTexture::Wood(t.textureSize, t.woodTextureSeed); });
     auto rust = make([&] { return ProceduralTexture::Rust(t.textureSize / 2, t.rustTextureSeed); });
-    auto cloth = make([] { return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1}); });
-    auto fireLoop = make([] { return TorchFireLoop(); });
-    auto fireIgnite = make([] { return FireIgnite(); });
-    auto fireExtinguish = make([] { return FireExtinguish(); });
+    auto cloth = make([] {
+        return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1});
+    });
+    auto fireLoops = make([] { return TorchFireLoops(4); });
+    // One variant per torch, each from a seed of its own.
+    auto variants = [&](auto sound) {
+        return make([sound] {
+            std::vector<std::shared_ptr<AudioClip>> clips;
+            for (uint64_t torch = 0; torch < 4; ++torch) clips.push_back(sound(torch));
+            return clips;
+        });
+    };
+    auto fireIgnites = variants([](uint64_t torch) { return FireIgnite(0x16A1 + torch); });
+    auto fireExtinguishes = variants([](uint64_t torch) { return FireExtinguish(0xF1E5 + torch); });
     auto draught = make([] { return WindDraughtLoop(); });
     auto gust = make([] { return GustHowl(); });
     auto fanHum = make([] { return FanHumLoop(); });
@@ -40,15 +50,16 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     auto fanStop = make([] { return FanClick(false); });
     auto overload = make([] { return OverloadSparks(); });
     auto engineCrank = make([] { return EngineCrankLoop(); });
+    auto engineWhine = make([] { return EngineWhineLoop(); });
     auto heartbeat = make([] { return Heartbeat(58.0f); });
     a.rock = rock.get();
     a.mud = mud.get();
     a.wood = wood.get();
     a.rust = rust.get();
     a.cloth = cloth.get();
-    a.fireLoop = fireLoop.get();
-    a.fireIgnite = fireIgnite.get();
-    a.fireExtinguish = fireExtinguish.get();
+    a.fireLoops = fireLoops.get();
+    a.fireIgnites = fireIgnites.get();
+    a.fireExtinguishes = fireExtinguishes.get();
     a.draught = draught.get();
     a.gust = gust.get();
     a.fanHum = fanHum.get();
@@ -56,10 +67,13 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     a.fanStop = fanStop.get();
     a.overload = overload.get();
     a.engineCrank = engineCrank.get();
+    a.engineWhine = engineWhine.get();
     a.heartbeat = heartbeat.get();
     return a;
 }
 
-void NightAssets::Clear() { Made().reset(); }
+void NightAssets::Clear() {
+    Made().reset();
+}
 
 }  // namespace gk::content

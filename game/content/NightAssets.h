@@ -3,6 +3,7 @@
 // so they are made once, on the first night of a run, and a retry or the next night shares them.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Texture.h"
@@ -12,8 +13,13 @@ namespace gk::content {
 
 struct NightAssets {
     std::shared_ptr<Texture> rock, mud, wood, rust, cloth;
-    std::shared_ptr<AudioClip> fireLoop, fireIgnite, fireExtinguish, draught, gust, fanHum, fanStart, fanStop,
-        overload, engineCrank, heartbeat;
+    // One fire loop per torch, each starting elsewhere in the same sound.
+    std::vector<std::shared_ptr<AudioClip>> fireLoops;
+    // And its own catch and hiss: the torches light together at the start of a night, and the
+    // same clip four times over in step would ring hollow and four times too loud.
+    std::vector<std::shared_ptr<AudioClip>> fireIgnites, fireExtinguishes;
+    std::shared_ptr<AudioClip> draught, gust, fanHum, fanStart, fanStop, overload, engineCrank,
+        engineWhine, heartbeat;
 
     // The run's assets, made on first use with the tuning's seeds and sizes.
     static const NightAssets& Get(const NightSceneTuning& tuning);

@@ -2,13 +2,14 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderSettings.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
-#include "game/content/NightSceneBuild.h"
 #include "game/content/Icons.h"
 #include "game/content/NightAssets.h"
+#include "game/content/NightSceneBuild.h"
+#include "game/machinery/EngineSound.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
@@ -48,7 +49,8 @@ NightSceneRefs BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     // The HUD's icons are painted on their first draw, so headless nights never pay for them.
     if (Renderer* renderer = Renderer::Of(engine)) Icons::Register(*renderer);
     for (const auto& object : engine.scene.Objects()) {
-        for (AudioSource* source : object->GetComponents<AudioSource>()) source->mixer = refs.audioMixer;
+        for (AudioSource* source : object->GetComponents<AudioSource>())
+            source->mixer = refs.audioMixer;
     }
     WireNightComponents(engine, refs, tuning);
     engine.EndBuild();
@@ -86,8 +88,6 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     std::array<Torch*, 4> torches{};
     std::array<LightFlicker*, 4> flickers{};
     const NightAssets& assets = NightAssets::Get(t);
-    const auto ignite = assets.fireIgnite;
-    const auto extinguish = assets.fireExtinguish;
     for (int i = 0; i < 4; ++i) {
         NightTorchParts& parts = refs.torches[i];
         LightFlicker& flicker = parts.light->GetGameObject().AddComponent<LightFlicker>();
@@ -99,8 +99,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
         flickers[i] = &flicker;
         Torch& torch = parts.root->AddComponent<Torch>();
         torch.myID = i + 1;
-        torch.fireIgnite = ignite;
-        torch.fireExtinguish = extinguish;
+        torch.fireIgnite = assets.fireIgnites[i % assets.fireIgnites.size()];
+        torch.fireExtinguish = assets.fireExtinguishes[i % assets.fireExtinguishes.size()];
         torch.myLight = &flicker;
         torch.myParticles = parts.flame;
         torch.myParticlesSmoke = parts.smoke;
@@ -130,6 +130,12 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     fans.myAudio = refs.engineAudio;
     refs.engineAudio->clip = assets.engineCrank;
     refs.engineAudio->loop = true;
+    refs.engineWhineAudio->clip = assets.engineWhine;
+    EngineSound& engineSound = refs.engineAudio->GetGameObject().AddComponent<EngineSound>();
+    engineSound.crankAudio = refs.engineAudio;
+    engineSound.whineAudio = refs.engineWhineAudio;
+    engineSound.whineVolume = t.engineWhineVolume;
+    engineSound.game = &game;
     game.fanMachine = &fans;
 
     // The gusts: a zone per tunnel, blowing from its far end.
@@ -151,6 +157,7 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     }
     wind.fader = refs.windFader;
     refs.windAudio->clip = assets.gust;
+    refs.draughtAudio->clip = assets.draught;
     wind.myAudio = refs.windAudio;
     game.wind = &wind;
 
@@ -205,7 +212,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     game.escapeNum1 = refs.escapeNum1;
     game.escapeNum2 = refs.escapeNum2;
     game.faderImage = refs.faderImage;
-    for (auto* list : {&refs.ventYellowWarning, &refs.ventRedWarning, &refs.digRedWarning, &refs.digYellowWarning}) {
+    for (auto* list : {&refs.ventYellowWarning, &refs.ventRedWarning, &refs.digRedWarning,
+                       &refs.digYellowWarning}) {
         for (UiImage* image : *list) MakeWarning(image, t);
     }
     for (UiImage* image : refs.digBackWarnings) MakeWarning(image, t);
@@ -215,7 +223,8 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     game.digYellowWarning = Handles(refs.digYellowWarning);
     for (int i = 0; i < 4; ++i) game.tunnelYellowWarnings[i] = refs.tunnelYellowWarnings[i];
     game.digBackWarnings = {refs.digBackWarnings[0], refs.digBackWarnings[1]};
-    ScalePulseUIObject& bombPulse = refs.bombImage->GetGameObject().AddComponent<ScalePulseUIObject>();
+    ScalePulseUIObject& bombPulse =
+        refs.bombImage->GetGameObject().AddComponent<ScalePulseUIObject>();
     bombPulse.pulseDuration = t.warningPulseDuration;
     bombPulse.maxScaleFactor = t.warningPulseScale;
     SmoothShake& bombShake = refs.bombImage->GetGameObject().AddComponent<SmoothShake>();
@@ -252,10 +261,11 @@ void WireNightComponents(Engine& engine, NightSceneRefs& refs, const NightSceneT
     refs.buttonBackHelp->onClick.AddListener([g] { g->OnClickButtonBackHelp(); });
     refs.buttonVentRoom->onClick.AddListener([g] { g->OnClickButtonVentRoom(); });
     refs.buttonDigRoom->onClick.AddListener([g] { g->OnClickButtonDigRoom(); });
-    for (Button* back : refs.buttonTunnelsRoom) back->onClick.AddListener([g] { g->OnClickButtonTunnelsRoom(); });
+    for (Button* back : refs.buttonTunnelsRoom)
+        back->onClick.AddListener([g] { g->OnClickButtonTunnelsRoom(); });
     refs.buttonScareControl->onClick.AddListener([g] { g->OnClickButtonScare(); });
     refs.buttonAddFuelControl->onPress.AddListener([g] { g->OnPressAddTorchFuel(); });
     refs.buttonAddFuelControl->onRelease.AddListener([g] { g->OnReleaseAddTorchFuel(); });
 }
 
-}  // namespace content
+}  // namespace gk::content

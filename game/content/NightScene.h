@@ -14,6 +14,7 @@
 
 namespace gk {
 
+class AudioListener;
 class AudioMixer;
 class AudioSource;
 class Button;
@@ -35,8 +36,9 @@ namespace content {
 
 // One tunnel torch and everything around it.
 struct NightTorchParts {
-    SceneObject* root = nullptr;   // the torch (Torch goes here), its id in the name "Torch1".."Torch4"
-    Light* light = nullptr;        // on the "TorchLight" child (LightFlicker goes there)
+    SceneObject* root =
+        nullptr;             // the torch (Torch goes here), its id in the name "Torch1".."Torch4"
+    Light* light = nullptr;  // on the "TorchLight" child (LightFlicker goes there)
     ParticleSystem* flame = nullptr;
     ParticleSystem* smoke = nullptr;
     ParticleSystem* ignite = nullptr;
@@ -51,12 +53,14 @@ struct NightTorchParts {
 struct NightSceneRefs {
     SceneRenderSettings* renderSettings = nullptr;
     std::shared_ptr<AudioMixer> audioMixer;
-    SceneObject* gameController = nullptr;  // tagged "GameController": the night controller's object
+    SceneObject* gameController =
+        nullptr;  // tagged "GameController": the night controller's object
     Game* game = nullptr;
 
     // Camera and its room views.
     Camera* camera = nullptr;
     Transform* mainCamera = nullptr;
+    AudioListener* listener = nullptr;  // on the camera
     Transform* viewTunnels = nullptr;
     std::array<Transform*, 4> viewTunnel{};
     Transform* viewVentMachine = nullptr;
@@ -91,12 +95,14 @@ struct NightSceneRefs {
     Transform* fan2 = nullptr;
     AudioSource* fanLoopAudio = nullptr;
     AudioSource* fanClickAudio = nullptr;
-    AudioSource* engineAudio = nullptr;
+    AudioSource* engineAudio = nullptr;       // the crank
+    AudioSource* engineWhineAudio = nullptr;  // the dynamo
     ParticleSystem* sparks = nullptr;
     SceneObject* wind = nullptr;
     std::vector<SceneObject*> windZones;
     ParticleSystem* windEmmiter = nullptr;
-    AudioSource* windAudio = nullptr;
+    AudioSource* windAudio = nullptr;     // the gust
+    AudioSource* draughtAudio = nullptr;  // the draught's bed, always playing
     RawImage* windFader = nullptr;
 
     // Hands and intro.
@@ -153,20 +159,21 @@ struct NightSceneRefs {
     std::vector<UiImage*> fanPowerSegments;
 
     // Controls, by the object names scripts click.
-    Button* buttonPause = nullptr;         // "ButtonPause"
-    Button* buttonHelp = nullptr;          // "ButtonHelp"
-    Button* buttonResume = nullptr;        // "ButtonResume"
-    Button* buttonQuit = nullptr;          // "ButtonQuit"
-    Button* buttonBackHelp = nullptr;      // "ButtonBackHelp"
-    Button* buttonVentRoom = nullptr;      // "ButtonVentRoom"
-    Button* buttonDigRoom = nullptr;       // "ButtonDigRoom"
-    std::vector<Button*> buttonTunnelsRoom;  // "ButtonTunnelsRoom" in the tunnel, vent and dig controls
-    Button* buttonAddFuelControl = nullptr;  // "ButtonAddFuel"
-    Button* buttonScareControl = nullptr;    // "ButtonScare"
-    Button* buttonGameOverRetry = nullptr;   // "ButtonRetry"
-    Button* buttonGameOverQuit = nullptr;    // "ButtonGameOverQuit"
-    Button* buttonVictoryContinue = nullptr; // "ButtonContinue"
-    Button* buttonVictoryQuit = nullptr;     // "ButtonVictoryQuit"
+    Button* buttonPause = nullptr;     // "ButtonPause"
+    Button* buttonHelp = nullptr;      // "ButtonHelp"
+    Button* buttonResume = nullptr;    // "ButtonResume"
+    Button* buttonQuit = nullptr;      // "ButtonQuit"
+    Button* buttonBackHelp = nullptr;  // "ButtonBackHelp"
+    Button* buttonVentRoom = nullptr;  // "ButtonVentRoom"
+    Button* buttonDigRoom = nullptr;   // "ButtonDigRoom"
+    std::vector<Button*>
+        buttonTunnelsRoom;  // "ButtonTunnelsRoom" in the tunnel, vent and dig controls
+    Button* buttonAddFuelControl = nullptr;   // "ButtonAddFuel"
+    Button* buttonScareControl = nullptr;     // "ButtonScare"
+    Button* buttonGameOverRetry = nullptr;    // "ButtonRetry"
+    Button* buttonGameOverQuit = nullptr;     // "ButtonGameOverQuit"
+    Button* buttonVictoryContinue = nullptr;  // "ButtonContinue"
+    Button* buttonVictoryQuit = nullptr;      // "ButtonVictoryQuit"
 };
 
 // Builds the whole scene into the engine's loaded scene (inside one BeginBuild/EndBuild).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +23,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-SceneObject& Tappable(NightBuilder& b, std::string name, Transform* parent, glm::vec3 position, glm::vec3 size) {
+SceneObject& Tappable(NightBuilder& b, std::string name, Transform* parent, glm::vec3 position,
+                      glm::vec3 size) {
     SceneObject& object = b.Node(std::move(name), parent, position);
     object.layer = SceneObject::kTappableLayer;
     object.AddComponent<BoxCollider>().size = size;
@@ -38,7 +40,8 @@ Light& AddLight(SceneObject& object, Color color, float intensity, float range) 
 }
 
 // Scattered stones along a floor strip from a to b.
-void Rubble(NightBuilder& b, Transform* parent, glm::vec3 a, glm::vec3 c, float halfWidth, int count) {
+void Rubble(NightBuilder& b, Transform* parent, glm::vec3 a, glm::vec3 c, float halfWidth,
+            int count) {
     for (int i = 0; i < count; ++i) {
         const float u = b.random.Value();
         const float side = b.random.Range(-1.0f, 1.0f);
@@ -51,8 +54,8 @@ void Rubble(NightBuilder& b, Transform* parent, glm::vec3 a, glm::vec3 c, float 
 }
 
 // A hanging work lantern: rusted cage, a glass that glows, its light.
-SceneObject& Lantern(NightBuilder& b, std::string name, Transform* parent, glm::vec3 position, Color color,
-                     float intensity, float range) {
+SceneObject& Lantern(NightBuilder& b, std::string name, Transform* parent, glm::vec3 position,
+                     Color color, float intensity, float range) {
     SceneObject& lantern = b.Node(std::move(name), parent, position);
     Transform* at = &lantern.GetTransform();
     b.Shape("Chain", at, MeshBuilder::Cylinder(0.012f, 0.5f, 6), b.m.ironDark, {0, 0.36f, 0});
@@ -74,8 +77,9 @@ SceneObject& Lantern(NightBuilder& b, std::string name, Transform* parent, glm::
 SceneObject& Hands(NightBuilder& b, std::string name, Transform* camera) {
     SceneObject& hands = b.Node(std::move(name), camera, {0, -0.02f, 0});
     for (int side = -1; side <= 1; side += 2) {
-        SceneObject& hand = b.Node(side < 0 ? "LeftHand" : "RightHand", &hands.GetTransform(),
-                                   {side * 0.2f, -0.2f, 0.42f}, {-55.0f, -side * 18.0f, side * 12.0f});
+        SceneObject& hand =
+            b.Node(side < 0 ? "LeftHand" : "RightHand", &hands.GetTransform(),
+                   {side * 0.2f, -0.2f, 0.42f}, {-55.0f, -side * 18.0f, side * 12.0f});
         Transform* h = &hand.GetTransform();
         b.Shape("Forearm", h, MeshBuilder::Cylinder(0.052f, 0.34f, 12), b.m.sleeve, {0, -0.2f, 0});
         b.Shape("Palm", h, MeshBuilder::Box({0.095f, 0.1f, 0.035f}), b.m.skin, {0, 0.02f, 0});
@@ -85,8 +89,8 @@ SceneObject& Hands(NightBuilder& b, std::string name, Transform* camera) {
             b.Shape("Finger", h, MeshBuilder::Box({0.019f, len, 0.02f}), b.m.skin,
                     {x, 0.07f + len * 0.5f, 0.006f}, {-12.0f - f * 3.0f, 0, 0});
         }
-        b.Shape("Thumb", h, MeshBuilder::Box({0.02f, 0.06f, 0.022f}), b.m.skin, {-side * 0.058f, 0.03f, 0.01f},
-                {0, 0, -side * 42.0f});
+        b.Shape("Thumb", h, MeshBuilder::Box({0.02f, 0.06f, 0.022f}), b.m.skin,
+                {-side * 0.058f, 0.03f, 0.01f}, {0, 0, -side * 42.0f});
     }
     return hands;
 }
@@ -103,6 +107,8 @@ void BuildCamera(NightBuilder& b) {
     camera.backgroundColor = t.fogColor;
     b.refs.camera = &camera;
     b.refs.mainCamera = &cam.GetTransform();
+    // The ears go where the eyes go: a torch is loud in its own tunnel, the fans in the vent room.
+    b.refs.listener = &cam.AddComponent<AudioListener>();
 
     // The oxygen gauge hangs at the top left of the view: a row of segments sharing one
     // material, which the gauge recolours as the air runs out.
@@ -113,12 +119,13 @@ void BuildCamera(NightBuilder& b) {
     back->fogged = false;
     back->SetColor("_Color", t.hudDim);
     const float step = 0.036f;
-    b.Shape("Back", &gauge.GetTransform(), MeshBuilder::Box({step * t.oxygenSegments + 0.02f, 0.034f, 0.001f}),
-            back, {step * (t.oxygenSegments - 1) * 0.5f, 0, 0.002f});
+    b.Shape("Back", &gauge.GetTransform(),
+            MeshBuilder::Box({step * t.oxygenSegments + 0.02f, 0.034f, 0.001f}), back,
+            {step * (t.oxygenSegments - 1) * 0.5f, 0, 0.002f});
     for (int i = 0; i < t.oxygenSegments; ++i) {
-        SceneObject& segment = b.Shape("OxygenSegment" + std::to_string(i), &gauge.GetTransform(),
-                                       MeshBuilder::Box({step * 0.8f, 0.022f, 0.001f}), b.m.oxygen,
-                                       {step * i, 0, 0});
+        SceneObject& segment =
+            b.Shape("OxygenSegment" + std::to_string(i), &gauge.GetTransform(),
+                    MeshBuilder::Box({step * 0.8f, 0.022f, 0.001f}), b.m.oxygen, {step * i, 0, 0});
         b.refs.oxygenSegments.push_back(&segment);
     }
     b.refs.oxygenSegmentMaterial = b.m.oxygen;
@@ -153,8 +160,9 @@ void BuildCameraPoints(NightBuilder& b) {
         // Just inside the mouth, across from the torch, looking at it.
         const Transform& tunnel = b.refs.tunnels[i]->GetTransform();
         const float side = t.torchSide[i];
-        SceneObject& view = b.Node("Tunnel" + std::to_string(i + 1), p,
-                                   tunnel.TransformPoint({side * 0.2f, t.eyeHeight, t.tunnelViewBack}));
+        SceneObject& view =
+            b.Node("Tunnel" + std::to_string(i + 1), p,
+                   tunnel.TransformPoint({side * 0.2f, t.eyeHeight, t.tunnelViewBack}));
         view.GetTransform().LookAt(tunnel.TransformPoint({-side * 0.25f, 1.25f, t.torchDepth}));
         b.refs.viewTunnel[i] = &view.GetTransform();
     }
@@ -165,14 +173,16 @@ void BuildCameraPoints(NightBuilder& b) {
     SceneObject& dig = b.Node("Dig", p, {0, t.eyeHeight, t.hubFront + 0.6f});
     b.refs.viewDig = &dig.GetTransform();
     for (int i = 0; i < t.digPointCount; ++i) {
-        SceneObject& point = b.Node(std::to_string(i), &dig.GetTransform(), {0, 0, t.digPointSpacing * i});
+        SceneObject& point =
+            b.Node(std::to_string(i), &dig.GetTransform(), {0, 0, t.digPointSpacing * i});
         b.refs.digPoints.push_back(&point.GetTransform());
     }
     SceneObject& exploded = b.Node("DigExplodedPoints", p);
     const float start = t.hubFront + 0.6f + t.digFaceDistance + 2.0f;
     for (int i = 0; i < t.digExplodedPointCount; ++i) {
-        SceneObject& point = b.Node("Exploded" + std::to_string(i), &exploded.GetTransform(),
-                                    {i % 2 == 0 ? 0.12f : -0.12f, t.eyeHeight, start + 4.0f * (i + 1)});
+        SceneObject& point =
+            b.Node("Exploded" + std::to_string(i), &exploded.GetTransform(),
+                   {i % 2 == 0 ? 0.12f : -0.12f, t.eyeHeight, start + 4.0f * (i + 1)});
         b.refs.digExplodedPoints.push_back(&point.GetTransform());
     }
 }
@@ -186,9 +196,12 @@ void BuildHub(NightBuilder& b) {
     const float midZ = (t.hubFront + t.hubBack) * 0.5f;
     const float w = t.hubHalfWidth;
     b.Shape("Floor", h, MeshBuilder::Plane({w * 2.0f, depth}, 12), b.m.mud, {0, 0, midZ});
-    b.Rock("Ceiling", h, {w * 2.0f + 1.0f, 1.4f, depth + 1.0f}, {0, t.hubHeight + 0.6f, midZ}, 0.35f);
-    b.Rock("WallLeft", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f}, {-w - 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
-    b.Rock("WallRight", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f}, {w + 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
+    b.Rock("Ceiling", h, {w * 2.0f + 1.0f, 1.4f, depth + 1.0f}, {0, t.hubHeight + 0.6f, midZ},
+           0.35f);
+    b.Rock("WallLeft", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f},
+           {-w - 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
+    b.Rock("WallRight", h, {1.6f, t.hubHeight + 1.0f, depth + 1.0f},
+           {w + 0.6f, t.hubHeight * 0.5f, midZ}, 0.4f);
     // The back wall, broken by the four tunnel mouths; a mouth at a slant is cut wider so that
     // the wall's thickness does not narrow the view down its tunnel.
     float left = -w - 0.5f;
@@ -219,35 +232,42 @@ void BuildHub(NightBuilder& b) {
     for (float z = t.hubBack + 2.2f; z < t.hubFront - 1.0f; z += 3.4f) {
         for (float x : {-w + 0.5f, w - 0.5f}) {
             b.Shape("Post", h, MeshBuilder::Box({0.26f, t.hubHeight, 0.26f}), b.m.timber,
-                    {x, t.hubHeight * 0.5f, z}, {0, b.random.Range(-6.0f, 6.0f), b.random.Range(-2.0f, 2.0f)});
+                    {x, t.hubHeight * 0.5f, z},
+                    {0, b.random.Range(-6.0f, 6.0f), b.random.Range(-2.0f, 2.0f)});
         }
-        b.Shape("Beam", h, MeshBuilder::Box({w * 2.0f, 0.28f, 0.3f}), b.m.timberRotten, {0, t.hubHeight - 0.15f, z},
-                {0, 0, b.random.Range(-1.5f, 1.5f)});
+        b.Shape("Beam", h, MeshBuilder::Box({w * 2.0f, 0.28f, 0.3f}), b.m.timberRotten,
+                {0, t.hubHeight - 0.15f, z}, {0, 0, b.random.Range(-1.5f, 1.5f)});
     }
     for (int i = 0; i < 4; ++i) {
-        const float yaw = glm::degrees(std::atan2(t.tunnelX[i] - t.hubView.x, t.hubBack - t.hubView.z));
-        b.TimberFrame(h, {t.tunnelX[i], 0, t.hubBack + 0.1f}, t.mouthWidth * 0.5f, t.mouthHeight, yaw);
+        const float yaw =
+            glm::degrees(std::atan2(t.tunnelX[i] - t.hubView.x, t.hubBack - t.hubView.z));
+        b.TimberFrame(h, {t.tunnelX[i], 0, t.hubBack + 0.1f}, t.mouthWidth * 0.5f, t.mouthHeight,
+                      yaw);
     }
     b.TimberFrame(h, {0, 0, t.hubFront - 0.05f}, digHalf, 2.6f, 0);
     Rubble(b, h, {-w + 1.0f, 0, t.hubBack + 1.0f}, {-w + 1.0f, 0, t.hubFront - 1.0f}, 0.6f, 9);
     Rubble(b, h, {w - 1.0f, 0, t.hubBack + 1.0f}, {w - 1.0f, 0, t.hubFront - 1.0f}, 0.6f, 9);
     Rubble(b, h, {-w + 1.0f, 0, t.hubBack + 0.8f}, {w - 1.0f, 0, t.hubBack + 0.8f}, 0.3f, 10);
     // A rusted pipe along the left wall and a barrel of pitch for the torches.
-    b.Shape("Pipe", h, MeshBuilder::Cylinder(0.09f, depth - 1.0f, 10), b.m.rust, {-w + 0.25f, 2.9f, midZ}, {90, 0, 0});
+    b.Shape("Pipe", h, MeshBuilder::Cylinder(0.09f, depth - 1.0f, 10), b.m.rust,
+            {-w + 0.25f, 2.9f, midZ}, {90, 0, 0});
     b.Shape("PitchBarrel", h, MeshBuilder::Cylinder(0.34f, 0.9f, 14), b.m.timberRotten,
             {w - 1.4f, 0.45f, t.hubFront - 1.6f});
     for (float y : {0.15f, 0.75f}) {
-        b.Shape("Hoop", h, MeshBuilder::Cylinder(0.35f, 0.05f, 14), b.m.rust, {w - 1.4f, y, t.hubFront - 1.6f});
+        b.Shape("Hoop", h, MeshBuilder::Cylinder(0.35f, 0.05f, 14), b.m.rust,
+                {w - 1.4f, y, t.hubFront - 1.6f});
     }
 
-    Lantern(b, "HubLantern", h, t.hubLanternAt, t.hubLanternColor, t.hubLanternIntensity, t.hubLanternRange);
+    Lantern(b, "HubLantern", h, t.hubLanternAt, t.hubLanternColor, t.hubLanternIntensity,
+            t.hubLanternRange);
 
     // The tunnel mouths are tapped to enter.
     SceneObject& colliders = b.Node("TunnelButtonColliders", h);
     b.refs.tunnelButtonColliders = &colliders;
     for (int i = 0; i < 4; ++i) {
         Tappable(b, std::to_string(i + 1), &colliders.GetTransform(),
-                 {t.tunnelX[i], t.mouthHeight * 0.5f, t.hubBack + 0.2f}, {t.mouthWidth, t.mouthHeight, 0.4f});
+                 {t.tunnelX[i], t.mouthHeight * 0.5f, t.hubBack + 0.2f},
+                 {t.mouthWidth, t.mouthHeight, 0.4f});
     }
 }
 
@@ -257,14 +277,17 @@ void BuildTorch(NightBuilder& b, int index, Transform* tunnel, glm::vec3 at) {
     SceneObject& torch = b.Node("Torch" + std::to_string(index + 1), tunnel, at);
     parts.root = &torch;
     Transform* tr = &torch.GetTransform();
-    b.Shape("Bracket", tr, MeshBuilder::Box({0.16f, 0.05f, 0.08f}), b.m.ironDark, {0.08f, -0.2f, 0});
+    b.Shape("Bracket", tr, MeshBuilder::Box({0.16f, 0.05f, 0.08f}), b.m.ironDark,
+            {0.08f, -0.2f, 0});
     b.Shape("Ring", tr, MeshBuilder::Cylinder(0.05f, 0.05f, 10), b.m.rust, {0.0f, -0.15f, 0});
-    b.Shape("Stick", tr, MeshBuilder::Cylinder(0.032f, 0.55f, 8), b.m.timber, {-0.02f, -0.02f, 0}, {0, 0, 12});
-    b.Shape("Rag", tr, MeshBuilder::Cylinder(0.05f, 0.12f, 8), b.m.timberRotten, {-0.07f, 0.24f, 0}, {0, 0, 12});
+    b.Shape("Stick", tr, MeshBuilder::Cylinder(0.032f, 0.55f, 8), b.m.timber, {-0.02f, -0.02f, 0},
+            {0, 0, 12});
+    b.Shape("Rag", tr, MeshBuilder::Cylinder(0.05f, 0.12f, 8), b.m.timberRotten, {-0.07f, 0.24f, 0},
+            {0, 0, 12});
 
     SceneObject& flame = b.Node("Flame", tr, {-0.08f, 0.33f, 0});
-    b.Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12), b.m.flame, {0, 0.05f, 0}, {},
-            {0.9f, 1.9f, 0.9f});
+    b.Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12), b.m.flame,
+            {0, 0.05f, 0}, {}, {0.9f, 1.9f, 0.9f});
     ParticleSystem& fire = flame.AddComponent<ParticleSystem>();
     fire.seed = 0xF1A3 + static_cast<uint64_t>(index);
     fire.startLifetime = t.flameLifetime;
@@ -335,30 +358,38 @@ void BuildTunnels(NightBuilder& b) {
     for (int i = 0; i < 4; ++i) {
         const float x = t.tunnelX[i];
         // Each tunnel runs straight away from the hub's view, so the hub sees down all four.
-        SceneObject& tunnel = b.Node("TunnelRoom" + std::to_string(i + 1), nullptr, {x, 0, t.hubBack - 0.5f});
-        tunnel.GetTransform().SetRotation(LookRotation({x - t.hubView.x, 0, t.hubBack - t.hubView.z}));
+        SceneObject& tunnel =
+            b.Node("TunnelRoom" + std::to_string(i + 1), nullptr, {x, 0, t.hubBack - 0.5f});
+        tunnel.GetTransform().SetRotation(
+            LookRotation({x - t.hubView.x, 0, t.hubBack - t.hubView.z}));
         b.refs.tunnels[i] = &tunnel;
         Transform* tr = &tunnel.GetTransform();
         const float centreY = t.tunnelRadius * 0.86f;
-        b.Shape("Bore", tr, MeshBuilder::Tube(t.tunnelRadius, t.tunnelRadius + 0.35f, t.tunnelLength, 18, 10),
+        b.Shape("Bore", tr,
+                MeshBuilder::Tube(t.tunnelRadius, t.tunnelRadius + 0.35f, t.tunnelLength, 18, 10),
                 b.m.rockWet, {0, centreY, 0}, {0, 0, b.random.Range(0.0f, 360.0f)});
-        b.Shape("Floor", tr, MeshBuilder::Plane({t.tunnelRadius * 1.9f, t.tunnelLength}, 6), b.m.mud,
-                {0, 0.03f, t.tunnelLength * 0.5f});
-        b.Rock("End", tr, {t.tunnelRadius * 2.6f, t.tunnelRadius * 2.4f, 1.2f}, {0, centreY, t.tunnelLength - 0.3f},
-               0.45f);
+        b.Shape("Floor", tr, MeshBuilder::Plane({t.tunnelRadius * 1.9f, t.tunnelLength}, 6),
+                b.m.mud, {0, 0.03f, t.tunnelLength * 0.5f});
+        b.Rock("End", tr, {t.tunnelRadius * 2.6f, t.tunnelRadius * 2.4f, 1.2f},
+               {0, centreY, t.tunnelLength - 0.3f}, 0.45f);
         for (float z = 1.0f; z < t.tunnelLength - 0.8f; z += t.timberSpacing) {
-            b.TimberFrame(tr, {0, 0, z}, t.tunnelRadius * 0.78f, t.tunnelRadius * 1.72f, b.random.Range(-4.0f, 4.0f));
+            b.TimberFrame(tr, {0, 0, z}, t.tunnelRadius * 0.78f, t.tunnelRadius * 1.72f,
+                          b.random.Range(-4.0f, 4.0f));
         }
         Rubble(b, tr, {0, 0, 0.5f}, {0, 0, t.tunnelLength - 1.0f}, t.tunnelRadius * 0.6f, 7);
         // The tunnel's own frame is turned round, so the hub's left (-x) is its +x.
-        const glm::vec3 torchAt{-t.torchSide[i] * t.torchWallOffset.x, t.torchWallOffset.y, t.torchDepth};
+        const glm::vec3 torchAt{-t.torchSide[i] * t.torchWallOffset.x, t.torchWallOffset.y,
+                                t.torchDepth};
         BuildTorch(b, i, tr, torchAt);
         // The bracket's back against the wall.
-        b.refs.torches[i].root->GetTransform().SetLocalRotation(Euler(0, t.torchSide[i] < 0 ? 0.0f : 180.0f, 0));
+        b.refs.torches[i].root->GetTransform().SetLocalRotation(
+            Euler(0, t.torchSide[i] < 0 ? 0.0f : 180.0f, 0));
         // Where a gust comes from: the far end, blowing back towards the torch and the hub.
-        SceneObject& windPivot = b.Node("WindPivot", tr, {0, 1.4f, t.tunnelLength - 1.0f}, {0, 180, 0});
+        SceneObject& windPivot =
+            b.Node("WindPivot", tr, {0, 1.4f, t.tunnelLength - 1.0f}, {0, 180, 0});
         b.refs.torches[i].windPivot = &windPivot.GetTransform();
-        SceneObject& emitterPivot = b.Node("EmmiterPivot", tr, {0, 1.2f, t.torchDepth + 1.2f}, {0, 180, 0});
+        SceneObject& emitterPivot =
+            b.Node("EmmiterPivot", tr, {0, 1.2f, t.torchDepth + 1.2f}, {0, 180, 0});
         b.refs.torches[i].emmiterPivot = &emitterPivot.GetTransform();
     }
 }
@@ -369,13 +400,15 @@ void BuildVentRoom(NightBuilder& b) {
     b.refs.ventRoom = &room;
     Transform* r = &room.GetTransform();
     const float back = -t.ventLength * 0.5f;
-    b.Shape("Vault", r, MeshBuilder::Tube(t.ventRadius, t.ventRadius + 0.4f, t.ventLength, 22, 8), b.m.rock,
-            {0, t.ventRadius * 0.72f, t.ventLength * 0.5f}, {0, 180, 0});
-    b.Shape("Floor", r, MeshBuilder::Plane({t.ventRadius * 2.0f, t.ventLength}, 8), b.m.mud, {0, 0.02f, 0});
-    b.Rock("BackWall", r, {t.ventRadius * 2.4f, t.ventRadius * 2.2f, 1.0f}, {0, t.ventRadius * 0.8f, back + 0.1f},
-           0.2f);
+    b.Shape("Vault", r, MeshBuilder::Tube(t.ventRadius, t.ventRadius + 0.4f, t.ventLength, 22, 8),
+            b.m.rock, {0, t.ventRadius * 0.72f, t.ventLength * 0.5f}, {0, 180, 0});
+    b.Shape("Floor", r, MeshBuilder::Plane({t.ventRadius * 2.0f, t.ventLength}, 8), b.m.mud,
+            {0, 0.02f, 0});
+    b.Rock("BackWall", r, {t.ventRadius * 2.4f, t.ventRadius * 2.2f, 1.0f},
+           {0, t.ventRadius * 0.8f, back + 0.1f}, 0.2f);
     for (float z = back + 1.6f; z < t.ventLength * 0.5f - 1.0f; z += 2.8f) {
-        b.TimberFrame(r, {0, 0, z}, t.ventRadius * 0.86f, t.ventRadius * 1.5f, b.random.Range(-3.0f, 3.0f));
+        b.TimberFrame(r, {0, 0, z}, t.ventRadius * 0.86f, t.ventRadius * 1.5f,
+                      b.random.Range(-3.0f, 3.0f));
     }
 
     // The engine: a rusted block on skids, a cylinder and a flywheel, the exhaust up the wall.
@@ -383,24 +416,29 @@ void BuildVentRoom(NightBuilder& b) {
     Transform* e = &engine.GetTransform();
     b.Shape("Skids", e, MeshBuilder::Box({2.4f, 0.16f, 1.3f}), b.m.timberRotten, {0, 0.08f, 0});
     b.Shape("Block", e, MeshBuilder::Box({1.6f, 0.9f, 0.95f}), b.m.rust, {0, 0.61f, 0});
-    b.Shape("Cylinder", e, MeshBuilder::Cylinder(0.34f, 1.1f, 16), b.m.rust, {-0.2f, 1.3f, 0}, {0, 0, 90});
+    b.Shape("Cylinder", e, MeshBuilder::Cylinder(0.34f, 1.1f, 16), b.m.rust, {-0.2f, 1.3f, 0},
+            {0, 0, 90});
     b.Shape("Head", e, MeshBuilder::Box({0.3f, 0.5f, 0.55f}), b.m.ironDark, {0.5f, 1.3f, 0});
-    b.Shape("Flywheel", e, MeshBuilder::Cylinder(0.55f, 0.1f, 24), b.m.ironDark, {-0.95f, 0.75f, 0.1f}, {0, 0, 90});
+    b.Shape("Flywheel", e, MeshBuilder::Cylinder(0.55f, 0.1f, 24), b.m.ironDark,
+            {-0.95f, 0.75f, 0.1f}, {0, 0, 90});
     b.Shape("Exhaust", e, MeshBuilder::Cylinder(0.08f, 3.2f, 10), b.m.rust, {0.6f, 2.6f, -0.35f});
-    b.Shape("Tank", e, MeshBuilder::Cylinder(0.28f, 0.75f, 14), b.m.rust, {1.0f, 0.45f, 0.35f}, {90, 0, 0});
-    b.Shape("Gauge", e, MeshBuilder::Cylinder(0.1f, 0.03f, 14), b.m.glass, {0.3f, 0.9f, 0.49f}, {90, 0, 0});
+    b.Shape("Tank", e, MeshBuilder::Cylinder(0.28f, 0.75f, 14), b.m.rust, {1.0f, 0.45f, 0.35f},
+            {90, 0, 0});
+    b.Shape("Gauge", e, MeshBuilder::Cylinder(0.1f, 0.03f, 14), b.m.glass, {0.3f, 0.9f, 0.49f},
+            {90, 0, 0});
     // The start button on the engine's face: pressed and held to crank.
     SceneObject& button = b.Node("VentStartButton", e, {-0.3f, 0.72f, 0.52f});
     auto paint = std::make_shared<Material>(*b.m.rust);
     paint->SetColor("_Color", Color{0.75f, 0.2f, 0.12f, 1});
-    b.Shape("Knob", &button.GetTransform(), MeshBuilder::Cylinder(0.11f, 0.1f, 14), paint, {0, 0, 0}, {90, 0, 0});
+    b.Shape("Knob", &button.GetTransform(), MeshBuilder::Cylinder(0.11f, 0.1f, 14), paint,
+            {0, 0, 0}, {90, 0, 0});
     b.Shape("Collar", &button.GetTransform(), MeshBuilder::Cylinder(0.15f, 0.04f, 14), b.m.ironDark,
             {0, 0, -0.05f}, {90, 0, 0});
     b.refs.ventStartButton = &button.GetTransform();
     SceneObject& ventColliders = b.Node("VentButtonColliders", r);
     b.refs.ventButtonColliders = &ventColliders;
-    Tappable(b, "VentStartCollider", &ventColliders.GetTransform(), t.engineOffset + glm::vec3(-0.3f, 0.72f, 0.56f),
-             {0.45f, 0.45f, 0.25f});
+    Tappable(b, "VentStartCollider", &ventColliders.GetTransform(),
+             t.engineOffset + glm::vec3(-0.3f, 0.72f, 0.56f), {0.45f, 0.45f, 0.25f});
     SceneObject& warnLamp = b.Node("EngineLamp", e, {0.5f, 1.65f, 0.2f});
     b.Shape("Bulb", &warnLamp.GetTransform(), MeshBuilder::Sphere(0.05f, 6, 10), b.m.ember, {});
     AddLight(warnLamp, t.engineLampColor, 0.6f, 2.0f);
@@ -410,22 +448,32 @@ void BuildVentRoom(NightBuilder& b) {
     engineAudio.spatialBlend = 1.0f;
     engineAudio.maxDistance = 18.0f;
     b.refs.engineAudio = &engineAudio;
+    AudioSource& whine = engineSound.AddComponent<AudioSource>();
+    whine.loop = true;
+    whine.playOnAwake = false;
+    whine.spatialBlend = 1.0f;
+    whine.maxDistance = 18.0f;
+    b.refs.engineWhineAudio = &whine;
 
     // Two fans in the back wall, drawing air down the shaft.
     SceneObject& fans = b.Node("FanMachine", r);
     b.refs.fanMachine = &fans;
     for (int i = 0; i < 2; ++i) {
         const glm::vec3 at = t.fanOffsets[i];
-        b.Shape("FanHousing", &fans.GetTransform(), MeshBuilder::Tube(t.fanRadius, t.fanRadius + 0.1f, 0.5f, 20, 1),
-                b.m.rust, at + glm::vec3(0, 0, -0.3f));
-        b.Shape("FanGrille", &fans.GetTransform(), MeshBuilder::Box({t.fanRadius * 2.0f, 0.03f, 0.03f}), b.m.ironDark,
+        b.Shape("FanHousing", &fans.GetTransform(),
+                MeshBuilder::Tube(t.fanRadius, t.fanRadius + 0.1f, 0.5f, 20, 1), b.m.rust,
+                at + glm::vec3(0, 0, -0.3f));
+        b.Shape("FanGrille", &fans.GetTransform(),
+                MeshBuilder::Box({t.fanRadius * 2.0f, 0.03f, 0.03f}), b.m.ironDark,
                 at + glm::vec3(0, 0, 0.22f));
         SceneObject& rotor = b.Node("Fan" + std::to_string(i + 1), &fans.GetTransform(), at);
-        b.Shape("Hub", &rotor.GetTransform(), MeshBuilder::Cylinder(0.1f, 0.12f, 12), b.m.ironDark, {}, {90, 0, 0});
+        b.Shape("Hub", &rotor.GetTransform(), MeshBuilder::Cylinder(0.1f, 0.12f, 12), b.m.ironDark,
+                {}, {90, 0, 0});
         for (int blade = 0; blade < 4; ++blade) {
             const float a = blade * 90.0f + 45.0f * i;
             SceneObject& arm = b.Node("Blade", &rotor.GetTransform(), {}, {0, 0, a});
-            b.Shape("Vane", &arm.GetTransform(), MeshBuilder::Box({0.2f, t.fanRadius * 0.82f, 0.02f}), b.m.rust,
+            b.Shape("Vane", &arm.GetTransform(),
+                    MeshBuilder::Box({0.2f, t.fanRadius * 0.82f, 0.02f}), b.m.rust,
                     {0, t.fanRadius * 0.46f, 0}, {0, 22, 0});
         }
         (i == 0 ? b.refs.fan1 : b.refs.fan2) = &rotor.GetTransform();
@@ -457,7 +505,8 @@ void BuildVentRoom(NightBuilder& b) {
     sparks.endColor = {1.0f, 0.4f, 0.1f, 0};
     b.refs.sparks = &sparks;
 
-    Lantern(b, "VentLamp", r, {0.9f, 2.7f, back + 3.2f}, t.ventLampColor, t.ventLampIntensity, t.ventLampRange);
+    Lantern(b, "VentLamp", r, {0.9f, 2.7f, back + 3.2f}, t.ventLampColor, t.ventLampIntensity,
+            t.ventLampRange);
     Rubble(b, r, {-t.ventRadius + 0.6f, 0, back + 1.0f}, {-t.ventRadius + 0.6f, 0, 3.0f}, 0.3f, 6);
 }
 
@@ -470,34 +519,39 @@ void BuildDig(NightBuilder& b) {
     SceneObject& tunnel = b.Node("DigTunnel", r);
     b.refs.tunnelTransform = &tunnel.GetTransform();
     Transform* d = &tunnel.GetTransform();
-    b.Shape("Bore", d, MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digFaceDistance + 1.5f, 20, 4),
+    b.Shape("Bore", d,
+            MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digFaceDistance + 1.5f, 20, 4),
             b.m.rockWet, {0, centreY, 0});
-    b.Shape("Floor", d, MeshBuilder::Plane({t.digRadius * 1.9f, t.digFaceDistance + 1.5f}, 4), b.m.mud,
-            {0, 0.03f, (t.digFaceDistance + 1.5f) * 0.5f});
+    b.Shape("Floor", d, MeshBuilder::Plane({t.digRadius * 1.9f, t.digFaceDistance + 1.5f}, 4),
+            b.m.mud, {0, 0.03f, (t.digFaceDistance + 1.5f) * 0.5f});
     // Where the rock face is laid, and the solid rock behind it while the tunnel is shut.
     SceneObject& face = b.Node("DigFace", r, {0, centreY, t.digFaceDistance + 0.6f}, {0, 180, 0});
     b.refs.digFace = &face.GetTransform();
-    b.Rock("Rock", d, {t.digRadius * 2.8f, t.digRadius * 2.6f, 1.4f}, {0, centreY, t.digFaceDistance + 1.6f}, 0.5f);
+    b.Rock("Rock", d, {t.digRadius * 2.8f, t.digRadius * 2.6f, 1.4f},
+           {0, centreY, t.digFaceDistance + 1.6f}, 0.5f);
     for (float z = 0.6f; z < t.digFaceDistance; z += t.timberSpacing) {
-        b.TimberFrame(d, {0, 0, z}, t.digRadius * 0.8f, t.digRadius * 1.7f, b.random.Range(-3.0f, 3.0f));
+        b.TimberFrame(d, {0, 0, z}, t.digRadius * 0.8f, t.digRadius * 1.7f,
+                      b.random.Range(-3.0f, 3.0f));
     }
-    b.Shape("Pickaxe", d, MeshBuilder::Cylinder(0.03f, 0.9f, 8), b.m.timber, {0.9f, 0.45f, t.digFaceDistance - 0.4f},
-            {0, 0, 25});
+    b.Shape("Pickaxe", d, MeshBuilder::Cylinder(0.03f, 0.9f, 8), b.m.timber,
+            {0.9f, 0.45f, t.digFaceDistance - 0.4f}, {0, 0, 25});
     b.Shape("PickHead", d, MeshBuilder::Box({0.5f, 0.05f, 0.05f}), b.m.ironDark,
             {0.72f, 0.86f, t.digFaceDistance - 0.4f}, {0, 0, -8});
     Rubble(b, d, {0, 0, 0.8f}, {0, 0, t.digFaceDistance}, t.digRadius * 0.6f, 10);
-    Lantern(b, "DigLantern", d, {-1.0f, 2.05f, t.digFaceDistance - 0.3f}, t.digLanternColor, t.digLanternIntensity,
-            t.digLanternRange);
+    Lantern(b, "DigLantern", d, {-1.0f, 2.05f, t.digFaceDistance - 0.3f}, t.digLanternColor,
+            t.digLanternIntensity, t.digLanternRange);
 
-    // The tunnel as the blast leaves it: the bore runs on, the rock face gone, moonlight at the end.
+    // The tunnel as the blast leaves it: the bore runs on, the rock face gone, moonlight at the
+    // end.
     SceneObject& open = b.Node("DigTunnelExploded", r);
     b.refs.tunnelExplodedTransform = &open.GetTransform();
-    b.Shape("Bore", &open.GetTransform(), MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digLength, 20, 14),
-            b.m.rockWet, {0, centreY, 0});
-    b.Shape("Floor", &open.GetTransform(), MeshBuilder::Plane({t.digRadius * 1.9f, t.digLength}, 8), b.m.mud,
-            {0, 0.03f, t.digLength * 0.5f});
-    Rubble(b, &open.GetTransform(), {0, 0, t.digFaceDistance}, {0, 0, t.digFaceDistance + 6.0f}, t.digRadius * 0.7f,
-           14);
+    b.Shape("Bore", &open.GetTransform(),
+            MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digLength, 20, 14), b.m.rockWet,
+            {0, centreY, 0});
+    b.Shape("Floor", &open.GetTransform(), MeshBuilder::Plane({t.digRadius * 1.9f, t.digLength}, 8),
+            b.m.mud, {0, 0.03f, t.digLength * 0.5f});
+    Rubble(b, &open.GetTransform(), {0, 0, t.digFaceDistance}, {0, 0, t.digFaceDistance + 6.0f},
+           t.digRadius * 0.7f, 14);
     open.SetActive(false);
     SceneObject& escape = b.Node("EscapeTorch", r, {0, 2.0f, t.digLength - 4.0f});
     AddLight(escape, t.escapeColor, 1.6f, 14.0f);
@@ -509,7 +563,8 @@ void BuildDig(NightBuilder& b) {
     for (int i = 0; i < t.debrisCount; ++i) {
         const float s = b.random.Range(0.18f, 0.4f);
         SceneObject& stone = b.Rock("DebrisRock", &debris.GetTransform(), {s, s * 0.8f, s * 1.1f},
-                                    {b.random.Range(-0.9f, 0.9f), t.digRadius * 1.6f, t.digFaceDistance + b.random.Range(1.0f, 6.0f)});
+                                    {b.random.Range(-0.9f, 0.9f), t.digRadius * 1.6f,
+                                     t.digFaceDistance + b.random.Range(1.0f, 6.0f)});
         stone.AddComponent<BoxCollider>().size = {s, s * 0.8f, s * 1.1f};
         Rigidbody& body = stone.AddComponent<Rigidbody>();
         body.isKinematic = true;
@@ -519,8 +574,9 @@ void BuildDig(NightBuilder& b) {
     debris.SetActive(false);
     SceneObject& avalanche = b.Node("Avalanche", nullptr);
     for (int i = 0; i < 3; ++i) {
-        SceneObject& ground = b.Rock("AvalancheGround", &avalanche.GetTransform(), {3.0f, 0.5f, 2.6f},
-                                     {0, -0.3f, t.hubFront + 1.0f + 2.6f * i}, 0.2f);
+        SceneObject& ground =
+            b.Rock("AvalancheGround", &avalanche.GetTransform(), {3.0f, 0.5f, 2.6f},
+                   {0, -0.3f, t.hubFront + 1.0f + 2.6f * i}, 0.2f);
         ground.SetActive(false);
         b.refs.avalancheGround.push_back(&ground);
     }
@@ -531,7 +587,8 @@ void BuildDig(NightBuilder& b) {
     for (int i = 0; i < t.avalancheBlockCount; ++i) {
         const float s = b.random.Range(0.5f, 0.9f);
         SceneObject& block = b.Rock("AvalancheBlock", &avalanche.GetTransform(), {s, s * 0.8f, s},
-                                    {b.random.Range(-1.0f, 1.0f), 6.0f + i * 0.8f, t.hubFront + b.random.Range(0.0f, 2.0f)});
+                                    {b.random.Range(-1.0f, 1.0f), 6.0f + i * 0.8f,
+                                     t.hubFront + b.random.Range(0.0f, 2.0f)});
         block.SetActive(false);
         b.refs.avalancheBlocks.push_back(&block.GetTransform());
     }
@@ -549,7 +606,8 @@ void BuildWind(NightBuilder& b) {
         zone.SetActive(false);
         b.refs.windZones.push_back(&zone);
     }
-    SceneObject& emitter = b.Node("WindEmmiter", &wind.GetTransform(), {0, 1.3f, t.hubBack - 6.0f}, {90, 0, 0});
+    SceneObject& emitter =
+        b.Node("WindEmmiter", &wind.GetTransform(), {0, 1.3f, t.hubBack - 6.0f}, {90, 0, 0});
     ParticleSystem& dust = emitter.AddComponent<ParticleSystem>();
     dust.seed = 0xD057;
     dust.playOnAwake = false;
@@ -573,13 +631,19 @@ void BuildWind(NightBuilder& b) {
     streak.endColor = {0.2f, 0.22f, 0.26f, 0};
     b.refs.windEmmiter = &dust;
     AudioSource& howl = wind.AddComponent<AudioSource>();
-    howl.clip = NightAssets::Get(t).draught;
     howl.playOnAwake = false;
     howl.volume = t.windVolume;
     b.refs.windAudio = &howl;
+    // The draught that never stops: a quiet bed all round the listener, under every room.
+    SceneObject& draught = b.Node("Draught", &wind.GetTransform());
+    AudioSource& bed = draught.AddComponent<AudioSource>();
+    bed.loop = true;
+    bed.volume = t.draughtVolume;
+    b.refs.draughtAudio = &bed;
 }
 
-std::shared_ptr<Material> Glowing(std::string name, Color color, RenderQueue queue = RenderQueue::Opaque) {
+std::shared_ptr<Material> Glowing(std::string name, Color color,
+                                  RenderQueue queue = RenderQueue::Opaque) {
     auto material = std::make_shared<Material>(std::move(name), queue);
     material->lit = false;
     material->fogged = false;
@@ -599,18 +663,20 @@ Template Scenery(MineMaterials m, NightSceneTuning t, int kind) {
         if (kind == 0) {
             // Rails from the dig tunnel into the hub, an ore cart left on them, a heap of ore.
             for (float x : {-0.45f, 0.45f}) {
-                b.Shape("Rail", s, MeshBuilder::Box({0.06f, 0.06f, 12.0f}), m.ironDark, {x, 0.08f, t.hubFront - 6.0f});
+                b.Shape("Rail", s, MeshBuilder::Box({0.06f, 0.06f, 12.0f}), m.ironDark,
+                        {x, 0.08f, t.hubFront - 6.0f});
             }
             for (float z = t.hubFront - 11.5f; z < t.hubFront; z += 0.7f) {
-                b.Shape("Sleeper", s, MeshBuilder::Box({1.3f, 0.06f, 0.18f}), m.timberRotten, {0, 0.03f, z},
-                        {0, b.random.Range(-4.0f, 4.0f), 0});
+                b.Shape("Sleeper", s, MeshBuilder::Box({1.3f, 0.06f, 0.18f}), m.timberRotten,
+                        {0, 0.03f, z}, {0, b.random.Range(-4.0f, 4.0f), 0});
             }
             SceneObject& cart = b.Node("OreCart", s, {0, 0.1f, t.hubBack + 4.2f}, {0, 8, 0});
-            b.Shape("Tub", &cart.GetTransform(), MeshBuilder::Box({1.1f, 0.65f, 1.5f}), m.rust, {0, 0.6f, 0});
+            b.Shape("Tub", &cart.GetTransform(), MeshBuilder::Box({1.1f, 0.65f, 1.5f}), m.rust,
+                    {0, 0.6f, 0});
             for (float x : {-0.5f, 0.5f}) {
                 for (float z : {-0.5f, 0.5f}) {
-                    b.Shape("Wheel", &cart.GetTransform(), MeshBuilder::Cylinder(0.17f, 0.06f, 12), m.ironDark,
-                            {x, 0.17f, z}, {0, 0, 90});
+                    b.Shape("Wheel", &cart.GetTransform(), MeshBuilder::Cylinder(0.17f, 0.06f, 12),
+                            m.ironDark, {x, 0.17f, z}, {0, 0, 90});
                 }
             }
             for (int i = 0; i < 7; ++i) {
@@ -620,14 +686,15 @@ Template Scenery(MineMaterials m, NightSceneTuning t, int kind) {
         } else {
             // The roof came down here once: a broken prop across the floor and a slope of rubble.
             // Lying across the floor by the tunnel mouths, well clear of the hub's view.
-            b.Shape("FallenBeam", s, MeshBuilder::Box({0.28f, 0.28f, 4.2f}), m.timberRotten, {-3.2f, 0.2f, t.hubBack + 2.4f},
-                    {4, 80, 0});
+            b.Shape("FallenBeam", s, MeshBuilder::Box({0.28f, 0.28f, 4.2f}), m.timberRotten,
+                    {-3.2f, 0.2f, t.hubBack + 2.4f}, {4, 80, 0});
             b.Shape("SnappedPost", s, MeshBuilder::Box({0.26f, 1.4f, 0.26f}), m.timberRotten,
                     {-3.6f, 0.7f, t.hubBack + 2.6f}, {0, 0, 14});
             for (int i = 0; i < 14; ++i) {
                 const float sz = b.random.Range(0.3f, 0.9f);
-                b.Rock("Fall", s, {sz * 1.3f, sz * 0.8f, sz}, {b.random.Range(2.0f, t.hubHalfWidth - 0.8f), sz * 0.3f,
-                                                                b.random.Range(t.hubBack + 1.0f, t.hubBack + 6.0f)},
+                b.Rock("Fall", s, {sz * 1.3f, sz * 0.8f, sz},
+                       {b.random.Range(2.0f, t.hubHalfWidth - 0.8f), sz * 0.3f,
+                        b.random.Range(t.hubBack + 1.0f, t.hubBack + 6.0f)},
                        0.35f, {0, b.random.Range(0.0f, 360.0f), b.random.Range(-20.0f, 20.0f)});
             }
             for (int i = 0; i < 2; ++i) {
@@ -644,7 +711,8 @@ Template Scenery(MineMaterials m, NightSceneTuning t, int kind) {
 NightBuilder::NightBuilder(Engine& engine, const NightSceneTuning& tuning, NightSceneRefs& refs)
     : engine(engine), t(tuning), refs(refs), random(tuning.layoutSeed) {}
 
-SceneObject& NightBuilder::Node(std::string name, Transform* parent, glm::vec3 position, glm::vec3 euler) {
+SceneObject& NightBuilder::Node(std::string name, Transform* parent, glm::vec3 position,
+                                glm::vec3 euler) {
     SceneObject& object = engine.CreateObject(std::move(name), parent);
     object.GetTransform().SetLocalPosition(position);
     if (euler != glm::vec3(0.0f)) object.GetTransform().SetLocalRotation(Euler(euler));
@@ -652,8 +720,8 @@ SceneObject& NightBuilder::Node(std::string name, Transform* parent, glm::vec3 p
 }
 
 SceneObject& NightBuilder::Shape(std::string name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                                 std::shared_ptr<Material> material, glm::vec3 position, glm::vec3 euler,
-                                 glm::vec3 scale) {
+                                 std::shared_ptr<Material> material, glm::vec3 position,
+                                 glm::vec3 euler, glm::vec3 scale) {
     SceneObject& object = Node(std::move(name), parent, position, euler);
     if (scale != glm::vec3(1.0f)) object.GetTransform().SetLocalScale(scale);
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
@@ -662,23 +730,26 @@ SceneObject& NightBuilder::Shape(std::string name, Transform* parent, std::share
     return object;
 }
 
-SceneObject& NightBuilder::Rock(std::string name, Transform* parent, glm::vec3 size, glm::vec3 position,
-                                float roughness, glm::vec3 euler) {
+SceneObject& NightBuilder::Rock(std::string name, Transform* parent, glm::vec3 size,
+                                glm::vec3 position, float roughness, glm::vec3 euler) {
     const int divisions = glm::max(size.x, glm::max(size.y, size.z)) > 3.0f ? 8 : 4;
-    return Shape(std::move(name), parent, MeshBuilder::RockBlock(size, roughness, NextSeed(), divisions),
+    return Shape(std::move(name), parent,
+                 MeshBuilder::RockBlock(size, roughness, NextSeed(), divisions),
                  random.Value() < 0.5f ? m.rock : m.rockWet, position, euler);
 }
 
-void NightBuilder::TimberFrame(Transform* parent, glm::vec3 centre, float halfWidth, float height, float yaw) {
+void NightBuilder::TimberFrame(Transform* parent, glm::vec3 centre, float halfWidth, float height,
+                               float yaw) {
     SceneObject& frame = Node("TimberFrame", parent, centre, {0, yaw, 0});
     Transform* f = &frame.GetTransform();
     const auto& wood = random.Value() < 0.5f ? m.timber : m.timberRotten;
     for (int side = -1; side <= 1; side += 2) {
-        Shape("Post", f, MeshBuilder::Box({0.2f, height, 0.2f}), wood, {side * halfWidth, height * 0.5f, 0},
+        Shape("Post", f, MeshBuilder::Box({0.2f, height, 0.2f}), wood,
+              {side * halfWidth, height * 0.5f, 0},
               {random.Range(-2.0f, 2.0f), 0, side * random.Range(1.0f, 4.0f)});
     }
-    Shape("Cap", f, MeshBuilder::Box({halfWidth * 2.0f + 0.45f, 0.22f, 0.24f}), wood, {0, height + 0.05f, 0},
-          {0, 0, random.Range(-2.5f, 2.5f)});
+    Shape("Cap", f, MeshBuilder::Box({halfWidth * 2.0f + 0.45f, 0.22f, 0.24f}), wood,
+          {0, height + 0.05f, 0}, {0, 0, random.Range(-2.5f, 2.5f)});
 }
 
 void BuildMine(NightBuilder& b) {
@@ -724,8 +795,9 @@ void BuildMine(NightBuilder& b) {
     BuildVentRoom(b);
     BuildDig(b);
     BuildWind(b);
-    const auto fire = assets.fireLoop;
-    for (NightTorchParts& torch : b.refs.torches) torch.fireAudio->clip = fire;
+    for (size_t i = 0; i < b.refs.torches.size(); ++i) {
+        b.refs.torches[i].fireAudio->clip = assets.fireLoops[i % assets.fireLoops.size()];
+    }
     b.refs.sceneryTemplates = {Scenery(b.m, t, 0), Scenery(b.m, t, 1)};
 }
 

@@ -63,7 +63,7 @@ struct NightSceneTuning {
     Color smokeColor{0.09f, 0.08f, 0.075f, 0.55f};
     int igniteBurst = 40;
     float fireVolume = 0.8f;
-    float fireMaxDistance = 14.0f;
+    float fireMaxDistance = 20.0f;  // the hub, some 14 m from the torches, hears all four faintly
 
     // A lantern burning low in the hub, so its floor and props are just there.
     glm::vec3 hubLanternAt{-2.2f, 3.05f, -1.2f};
@@ -76,7 +76,8 @@ struct NightSceneTuning {
     float ventRadius = 3.4f;
     float ventLength = 11.0f;
     glm::vec3 engineOffset{0.0f, 0.0f, -2.6f};  // from ventCentre
-    std::array<glm::vec3, 2> fanOffsets{glm::vec3{-1.7f, 2.75f, -4.6f}, glm::vec3{1.7f, 2.75f, -4.6f}};
+    std::array<glm::vec3, 2> fanOffsets{glm::vec3{-1.7f, 2.75f, -4.6f},
+                                        glm::vec3{1.7f, 2.75f, -4.6f}};
     float fanRadius = 0.78f;
     Color ventLampColor{1.0f, 0.72f, 0.42f, 1.0f};
     float ventLampIntensity = 1.9f;
@@ -127,6 +128,8 @@ struct NightSceneTuning {
     float windMain = 2.5f;
     float windTurbulence = 1.5f;
     float windVolume = 0.9f;
+    float draughtVolume = 0.12f;
+    float engineWhineVolume = 0.45f;  // the dynamo at full speed, under the crank
 
     // Debris and cave-in pieces.
     int debrisCount = 8;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
@@ -11,6 +12,7 @@ namespace {
 
 using synth::Signal;
 constexpr int kRate = synth::kSampleRate;
+constexpr float kFireSeconds = 6.5f;
 
 // A burst of filtered noise that dies away fast: one crackle, click or chip.
 Signal Burst(Random& random, float centreHz, float q, float decaySeconds) {
@@ -50,9 +52,13 @@ Signal Swells(Random& random, float seconds) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
+namespace {
+
+// The torch's fire as a seamless loop of kFireSeconds.
+Signal TorchFire(uint64_t seed) {
     Random random(seed);
-    constexpr float kSeconds = 6.5f;
+    constexpr float kJoin = 0.5f;  // made this much longer, then folded into a seamless loop
+    constexpr float kSeconds = kFireSeconds + kJoin;
 
     // The flame's roar: rumbling low noise, breathing as the fire draws air.
     Signal roar = synth::BrownNoise(random, kSeconds);
@@ -76,17 +82,22 @@ std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
         const int at = synth::SampleCount(t);
         const float loudness = std::pow(random.Value(), 2.5f);
         if (random.Chance(6.0f)) {
-            synth::MixInto(crackles, Burst(random, random.Range(500.0f, 1400.0f), 1.2f, random.Range(0.006f, 0.015f)),
-                    0.6f + 0.4f * loudness, at);
+            synth::MixInto(
+                crackles,
+                Burst(random, random.Range(500.0f, 1400.0f), 1.2f, random.Range(0.006f, 0.015f)),
+                0.6f + 0.4f * loudness, at);
             for (int spark = random.Range(3, 9), i = 0; i < spark; ++i) {
                 const int offset = at + synth::SampleCount(random.Range(0.004f, 0.06f));
-                synth::MixInto(crackles, Burst(random, random.Range(2500.0f, 7000.0f), 2.0f, random.Range(0.0006f, 0.002f)),
-                        random.Range(0.1f, 0.4f), offset);
+                synth::MixInto(crackles,
+                               Burst(random, random.Range(2500.0f, 7000.0f), 2.0f,
+                                     random.Range(0.0006f, 0.002f)),
+                               random.Range(0.1f, 0.4f), offset);
             }
         } else {
-            synth::MixInto(crackles, Burst(random, random.Range(1500.0f, 6500.0f), random.Range(1.0f, 3.0f),
-                                    random.Range(0.0005f, 0.004f)),
-                    0.08f + 0.7f * loudness, at);
+            synth::MixInto(crackles,
+                           Burst(random, random.Range(1500.0f, 6500.0f), random.Range(1.0f, 3.0f),
+                                 random.Range(0.0005f, 0.004f)),
+                           0.08f + 0.7f * loudness, at);
         }
         t += NextGap(random, rate[std::min<size_t>(at, rate.size() - 1)]);
     }
@@ -96,11 +107,34 @@ std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
     synth::MixInto(fire, roar, 0.25f);
     synth::MixInto(fire, hiss, 0.04f);
     synth::MixInto(fire, crackles, 1.0f);
+    // The loop is closed before the walls answer, and their tail rings on over the join.
+    synth::MakeLoop(fire, kJoin);
+    const size_t loop = fire.size();
     synth::Reverb(fire, 0.25f, 0.6f, 0.12f);  // close rock walls
-    synth::MakeLoop(fire, 0.5f);
+    synth::WrapTail(fire, loop);
     synth::Saturate(fire, 1.5f);
     synth::Normalize(fire, 0.9f);
-    return synth::ToClip("TorchFire", fire);
+    return fire;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed) {
+    return synth::ToClip("TorchFire", TorchFire(seed));
+}
+
+std::vector<std::shared_ptr<AudioClip>> TorchFireLoops(int count, uint64_t seed) {
+    const Signal fire = TorchFire(seed);
+    std::vector<std::shared_ptr<AudioClip>> loops;
+    for (int i = 0; i < count; ++i) {
+        Signal turned = fire;
+        const size_t start =
+            fire.size() * static_cast<size_t>(i) / static_cast<size_t>(std::max(1, count));
+        std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(start),
+                    turned.end());
+        loops.push_back(synth::ToClip("TorchFire" + std::to_string(i + 1), turned));
+    }
+    return loops;
 }
 
 std::shared_ptr<AudioClip> WindDraughtLoop(uint64_t seed) {
@@ -196,8 +230,10 @@ std::shared_ptr<AudioClip> PickaxeOnStone(uint64_t seed) {
     // Chips falling back onto the floor.
     for (int chip = random.Range(4, 9), i = 0; i < chip; ++i) {
         const int at = synth::SampleCount(random.Range(0.05f, 0.35f));
-        synth::MixInto(blow, Burst(random, random.Range(2000.0f, 6000.0f), 2.5f, random.Range(0.0008f, 0.003f)),
-                       random.Range(0.04f, 0.15f), at);
+        synth::MixInto(
+            blow,
+            Burst(random, random.Range(2000.0f, 6000.0f), 2.5f, random.Range(0.0008f, 0.003f)),
+            random.Range(0.04f, 0.15f), at);
     }
 
     synth::Apply(blow, synth::AdsrEnvelope({0.0f, 0.0f, 1.0f, 0.3f}, kSeconds));  // no cut-off ring
@@ -226,7 +262,7 @@ std::shared_ptr<AudioClip> Heartbeat(float beatsPerMinute, uint64_t seed) {
         synth::MixInto(tone, body, 0.35f);
         synth::MixInto(beat, tone, level, synth::SampleCount(at));
     };
-    thump(75.0f, 42.0f, 0.045f, 1.0f, 0.0f);                      // lub
+    thump(75.0f, 42.0f, 0.045f, 1.0f, 0.0f);                            // lub
     thump(95.0f, 50.0f, 0.035f, 0.7f, std::min(0.3f, period * 0.35f));  // dub
     beat.resize(synth::SampleCount(period));
     synth::Saturate(beat, 2.0f);  // some harmonics, so small speakers carry it
@@ -249,7 +285,8 @@ Signal Partial(float frequency, float decaySeconds, float seconds) {
 Signal Ramp(float from, float to, float seconds, float shape = 1.0f) {
     Signal curve(synth::SampleCount(seconds));
     for (size_t i = 0; i < curve.size(); ++i) {
-        const float t = std::pow(static_cast<float>(i) / std::max<size_t>(1, curve.size() - 1), shape);
+        const float t =
+            std::pow(static_cast<float>(i) / std::max<size_t>(1, curve.size() - 1), shape);
         curve[i] = from + (to - from) * t;
     }
     return curve;
@@ -264,7 +301,8 @@ Signal Clack(Random& random, float level) {
     synth::MixInto(clack, Partial(ring, 0.012f, kLength), 0.3f * level);
     synth::MixInto(clack, Partial(ring * 2.76f, 0.006f, kLength), 0.15f * level);
     synth::MixInto(clack, Partial(random.Range(130.0f, 160.0f), 0.025f, kLength), 0.45f * level);
-    synth::MixInto(clack, Burst(random, 900.0f, 1.5f, 0.004f), 0.35f * level, synth::SampleCount(0.002f));
+    synth::MixInto(clack, Burst(random, 900.0f, 1.5f, 0.004f), 0.35f * level,
+                   synth::SampleCount(0.002f));
     return clack;
 }
 
@@ -300,10 +338,12 @@ std::shared_ptr<AudioClip> FireExtinguish(uint64_t seed) {
     synth::MixInto(out, hiss, 0.55f);
 
     // Sizzles and the embers' last ticks, thinning out.
-    for (float t = 0.02f; t < kSeconds - 0.1f; t += NextGap(random, 40.0f * std::exp(-t / 0.4f) + 3.0f)) {
+    for (float t = 0.02f; t < kSeconds - 0.1f;
+         t += NextGap(random, 40.0f * std::exp(-t / 0.4f) + 3.0f)) {
         const float loudness = std::exp(-t / 0.6f);
-        synth::MixInto(out, Burst(random, random.Range(2500.0f, 7500.0f), 2.0f, random.Range(0.0004f, 0.002f)),
-                       random.Range(0.05f, 0.35f) * loudness, synth::SampleCount(t));
+        synth::MixInto(
+            out, Burst(random, random.Range(2500.0f, 7500.0f), 2.0f, random.Range(0.0004f, 0.002f)),
+            random.Range(0.05f, 0.35f) * loudness, synth::SampleCount(t));
     }
 
     synth::Reverb(out, 0.35f, 0.55f, 0.15f);
@@ -339,9 +379,11 @@ std::shared_ptr<AudioClip> FireIgnite(uint64_t seed) {
 
     // The first crackles as the pitch spits.
     for (float t = 0.12f; t < kSeconds - 0.2f; t += NextGap(random, 22.0f)) {
-        synth::MixInto(out, Burst(random, random.Range(1500.0f, 6000.0f), random.Range(1.0f, 2.5f),
-                                  random.Range(0.0006f, 0.004f)),
-                       random.Range(0.08f, 0.45f) * std::pow(random.Value(), 1.5f), synth::SampleCount(t));
+        synth::MixInto(out,
+                       Burst(random, random.Range(1500.0f, 6000.0f), random.Range(1.0f, 2.5f),
+                             random.Range(0.0006f, 0.004f)),
+                       random.Range(0.08f, 0.45f) * std::pow(random.Value(), 1.5f),
+                       synth::SampleCount(t));
     }
 
     synth::Reverb(out, 0.3f, 0.6f, 0.14f);
@@ -373,7 +415,8 @@ std::shared_ptr<AudioClip> GustHowl(uint64_t seed) {
     for (const float ratio : {1.0f, 1.5f}) {
         Signal voice = synth::PinkNoise(random, kSeconds);
         Signal pitch(strength.size());
-        for (size_t i = 0; i < pitch.size(); ++i) pitch[i] = ratio * (330.0f + 180.0f * strength[i]) * glide[i];
+        for (size_t i = 0; i < pitch.size(); ++i)
+            pitch[i] = ratio * (330.0f + 180.0f * strength[i]) * glide[i];
         synth::BandPass(voice, pitch, 18.0f);
         synth::BandPass(voice, pitch, 9.0f);
         synth::Normalize(voice);
@@ -419,7 +462,8 @@ std::shared_ptr<AudioClip> FanHumLoop(uint64_t seed) {
     const float harmonics[] = {1.0f, 2.0f, 3.0f, 4.0f, 6.0f};
     const float levels[] = {0.5f, 0.3f, 0.14f, 0.08f, 0.04f};
     for (int i = 0; i < 5; ++i) {
-        synth::MixInto(hum, synth::Tone(synth::Wave::Sine, 50.0f * harmonics[i], kLength), levels[i]);
+        synth::MixInto(hum, synth::Tone(synth::Wave::Sine, 50.0f * harmonics[i], kLength),
+                       levels[i]);
     }
     synth::MixInto(hum, synth::Tone(synth::Wave::Sine, 1150.0f, kLength), 0.025f);
 
@@ -460,7 +504,8 @@ std::shared_ptr<AudioClip> FanClick(bool starting, uint64_t seed) {
     constexpr float kWind = 0.8f;
     Signal motor(synth::SampleCount(kWind), 0.0f);
     for (const float harmonic : {1.0f, 2.0f, 3.0f}) {
-        synth::MixInto(motor, synth::Sweep(synth::Wave::Sine, from * harmonic, to * harmonic, kWind),
+        synth::MixInto(motor,
+                       synth::Sweep(synth::Wave::Sine, from * harmonic, to * harmonic, kWind),
                        0.5f / harmonic);
     }
     Signal air = synth::PinkNoise(random, kWind);
@@ -498,10 +543,13 @@ std::shared_ptr<AudioClip> OverloadSparks(uint64_t seed) {
             const float burst = random.Range(0.03f, 0.16f) * std::exp(-t / 0.8f) + 0.02f;
             const float loudness = std::exp(-t / 0.5f) * random.Range(0.5f, 1.0f);
             const size_t from = static_cast<size_t>(synth::SampleCount(t));
-            const size_t to = std::min(level.size(), from + static_cast<size_t>(synth::SampleCount(burst)));
+            const size_t to =
+                std::min(level.size(), from + static_cast<size_t>(synth::SampleCount(burst)));
             for (size_t i = from; i < to; ++i) level[i] = loudness;
             for (float c = t; c < t + burst; c += NextGap(random, 1500.0f)) {
-                synth::MixInto(out, Burst(random, random.Range(1500.0f, 9000.0f), 0.6f, random.Range(0.00015f, 0.0008f)),
+                synth::MixInto(out,
+                               Burst(random, random.Range(1500.0f, 9000.0f), 0.6f,
+                                     random.Range(0.00015f, 0.0008f)),
                                random.Range(0.2f, 0.8f) * loudness, synth::SampleCount(c));
             }
             t += burst + random.Range(0.02f, 0.15f) * (1.0f + t);
@@ -527,9 +575,13 @@ std::shared_ptr<AudioClip> EngineCrankLoop(uint64_t seed) {
     Random random(seed);
     constexpr float kSeconds = 2.0f;  // two turns of the crank
     constexpr int kTeeth = 24;        // pawl clicks in those two turns
-    Signal crank(synth::SampleCount(kSeconds + 0.3f), 0.0f);
+    constexpr float kJoin = 0.3f;     // the grind is made this much longer and folded into a loop
+    const size_t loop = static_cast<size_t>(synth::SampleCount(kSeconds));
+    Signal crank(loop, 0.0f);
 
     // The pawl over each tooth: a tick and the ratchet wheel's ring, louder on the down stroke.
+    // The teeth go round: a click early enough to fall before the start rings at the end, and a
+    // ring that runs past the end goes on at the start.
     for (int tooth = 0; tooth < kTeeth; ++tooth) {
         const float t = kSeconds * (tooth + random.Range(-0.08f, 0.08f)) / kTeeth;
         const float stroke = 0.7f + 0.3f * std::sin(6.2831853f * t / (kSeconds / 2.0f));
@@ -537,24 +589,31 @@ std::shared_ptr<AudioClip> EngineCrankLoop(uint64_t seed) {
         const float ring = random.Range(1750.0f, 1850.0f);
         synth::MixInto(click, Partial(ring, 0.02f, 0.1f), 0.22f);
         synth::MixInto(click, Partial(ring * 2.63f, 0.01f, 0.1f), 0.1f);
-        synth::MixInto(crank, click, stroke, synth::SampleCount(std::max(0.0f, t)));
+        const int at = synth::SampleCount(t < 0.0f ? t + kSeconds : t);
+        synth::MixInto(crank, click, stroke, at);
     }
+    synth::WrapTail(crank, loop);
 
-    // The gears grinding under load and the handle's creak, following the stroke.
-    Signal grind = synth::BrownNoise(random, kSeconds + 0.3f);
+    // The gears grinding under load and the handle's creak, following the stroke. The stroke
+    // and the teeth's buzz repeat within the loop by themselves; only the grind's noise needs
+    // folding.
+    Signal grind = synth::BrownNoise(random, kSeconds + kJoin);
     synth::BandPass(grind, 320.0f, 1.5f);
     synth::Normalize(grind);
-    const Signal stroke = synth::Tone(synth::Wave::Sine, 1.0f, kSeconds + 0.3f);
-    for (size_t i = 0; i < grind.size(); ++i) grind[i] *= 0.55f + 0.45f * stroke[i];
+    synth::MakeLoop(grind, kJoin);
+    grind.resize(loop, 0.0f);
+    const Signal stroke = synth::Tone(synth::Wave::Sine, 1.0f, kSeconds);
+    for (size_t i = 0; i < loop; ++i) grind[i] *= 0.55f + 0.45f * stroke[i];
     synth::MixInto(crank, grind, 0.3f);
-    Signal teeth = synth::Tone(synth::Wave::Saw, kTeeth * 4.0f / kSeconds, kSeconds + 0.3f);
+    Signal teeth = synth::Tone(synth::Wave::Saw, kTeeth * 4.0f / kSeconds, 2.0f * kSeconds);
     synth::LowPass(teeth, 500.0f);
+    teeth.erase(teeth.begin(),
+                teeth.end() - static_cast<std::ptrdiff_t>(loop));  // the filter settled
     synth::Normalize(teeth);
     synth::MixInto(crank, teeth, 0.06f);
 
     synth::Reverb(crank, 0.35f, 0.5f, 0.15f);
-    crank.resize(synth::SampleCount(kSeconds + 0.3f));
-    synth::MakeLoop(crank, 0.3f);
+    synth::WrapTail(crank, loop);
     synth::Normalize(crank, 0.85f);
     return synth::ToClip("EngineCrank", crank);
 }
@@ -569,7 +628,8 @@ std::shared_ptr<AudioClip> EngineWhineLoop(uint64_t seed) {
     for (const float harmonic : {1.0f, 2.0f, 3.0f, 5.0f}) {
         Signal pitch(waver.size());
         for (size_t i = 0; i < pitch.size(); ++i) pitch[i] = 440.0f * harmonic * waver[i];
-        synth::MixInto(whine, synth::Oscillate(synth::Wave::Sine, pitch), 0.45f / (harmonic * harmonic) + 0.03f);
+        synth::MixInto(whine, synth::Oscillate(synth::Wave::Sine, pitch),
+                       0.45f / (harmonic * harmonic) + 0.03f);
     }
     // The commutator's buzz and the casing's hum under it.
     Signal buzz = synth::Oscillate(synth::Wave::Saw, [&] {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -12,6 +13,10 @@ namespace gk::content {
 // A wall torch: a low roar of flame, a hiss, and crackles and snaps of burning pitch and wood.
 // A seamless loop of some seconds.
 [[nodiscard]] std::shared_ptr<AudioClip> TorchFireLoop(uint64_t seed = 0x70C4);
+// The same loop count times, each starting at its own share of the way through, so that torches
+// burning side by side do not play one sound in step (which rings hollow, like a comb filter).
+[[nodiscard]] std::vector<std::shared_ptr<AudioClip>> TorchFireLoops(int count,
+                                                                     uint64_t seed = 0x70C4);
 // A draught down the shaft: rushing air that swells in gusts, a thin howl riding on it, and a
 // rumble under it. A seamless loop.
 [[nodiscard]] std::shared_ptr<AudioClip> WindDraughtLoop(uint64_t seed = 0x3D1);
@@ -19,7 +24,8 @@ namespace gk::content {
 // few falling chips, in the mine's echo.
 [[nodiscard]] std::shared_ptr<AudioClip> PickaxeOnStone(uint64_t seed = 0x91C);
 // One heartbeat, lub-dub, deep and close; loops at beatsPerMinute.
-[[nodiscard]] std::shared_ptr<AudioClip> Heartbeat(float beatsPerMinute = 66.0f, uint64_t seed = 0x4EA7);
+[[nodiscard]] std::shared_ptr<AudioClip> Heartbeat(float beatsPerMinute = 66.0f,
+                                                   uint64_t seed = 0x4EA7);
 
 // A torch going out: a soft puff as the flame collapses, the long hiss of wet pitch that
 // falls away, and the last sizzles and ticks of the embers.

@@ -182,6 +182,9 @@ public:
     [[nodiscard]] float FuelExtraConsumptionMin() const override { return fuelExtraConsumptionMin; }
     [[nodiscard]] float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
     [[nodiscard]] float PowerFanMax() const override { return powerFanMax; }
+    [[nodiscard]] bool IsCrankingEngine() const override {
+        return isStartingEngine && !isEngineOverloaded;
+    }
     [[nodiscard]] Rooms CurrentRoom() const { return currentRoom; }
     [[nodiscard]] bool IsInTunnelOrTunnels() const override {
         return currentRoom == Rooms::tunnels || IsInTunnels();

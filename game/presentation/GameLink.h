@@ -27,6 +27,8 @@ public:
     [[nodiscard]] virtual float FuelExtraConsumptionMax() const = 0;
     // The fan power at which the fans run at full speed.
     [[nodiscard]] virtual float PowerFanMax() const = 0;
+    // The vent engine's start button is held and the engine is not locked by an overload.
+    [[nodiscard]] virtual bool IsCrankingEngine() const = 0;
     // The player is in the hub or one of the four torch tunnels.
     [[nodiscard]] virtual bool IsInTunnelOrTunnels() const = 0;
     // The torch of tunnel 1..4 (torch1..torch4); null for another number or a missing torch.

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@ public:
         clipNames[voice] = clip ? clip->name : "";
         inner.SetClip(voice, std::move(clip));
     }
-    void Apply(VoiceId voice, const VoiceSettings& settings) override { inner.Apply(voice, settings); }
+    void Apply(VoiceId voice, const VoiceSettings& settings) override {
+        inner.Apply(voice, settings);
+    }
     void Play(VoiceId voice) override {
         played.push_back(clipNames[voice]);
         inner.Play(voice);
@@ -44,7 +46,9 @@ public:
     void SetListener(glm::vec3 p, glm::vec3 f, glm::vec3 u) override { inner.SetListener(p, f, u); }
     void Advance(double seconds) override { inner.Advance(seconds); }
     [[nodiscard]] int VoiceCount() const override { return inner.VoiceCount(); }
-    [[nodiscard]] const VoiceSettings* Settings(VoiceId voice) const { return inner.Settings(voice); }
+    [[nodiscard]] const VoiceSettings* Settings(VoiceId voice) const {
+        return inner.Settings(voice);
+    }
 
 private:
     NullAudioBackend inner;
@@ -63,6 +67,7 @@ public:
     float fuelExtraConsumptionMax = 2.0f;
     float powerFanMax = 10.0f;
     bool inTunnels = true;
+    bool crankingEngine = false;
     TorchLink* torches[4] = {nullptr, nullptr, nullptr, nullptr};
     int startGameCalls = 0;
     double startGameTime = -1.0;
@@ -75,7 +80,10 @@ public:
     float FuelExtraConsumptionMax() const override { return fuelExtraConsumptionMax; }
     float PowerFanMax() const override { return powerFanMax; }
     bool IsInTunnelOrTunnels() const override { return inTunnels; }
-    TorchLink* TorchOf(int id) const override { return id >= 1 && id <= 4 ? torches[id - 1] : nullptr; }
+    bool IsCrankingEngine() const override { return crankingEngine; }
+    TorchLink* TorchOf(int id) const override {
+        return id >= 1 && id <= 4 ? torches[id - 1] : nullptr;
+    }
     void StartGame() override {
         ++startGameCalls;
         startGameTime = GetEngine().time.GameTimeExact();
@@ -83,7 +91,8 @@ public:
 };
 
 inline std::shared_ptr<AudioClip> NamedClip(const std::string& name, float seconds = 0.5f) {
-    return AudioClip::FromFloat(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f), 1, 1000);
+    return AudioClip::FromFloat(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f),
+                                1, 1000);
 }
 
 class NightPartsTest : public ::testing::Test {
@@ -92,7 +101,8 @@ protected:
 
     std::vector<std::string> played;  // before the engine: its teardown still stops voices
     std::unique_ptr<Engine> engine = MakeEngine(kFrame);
-    std::unique_ptr<AudioSystem> audio = std::make_unique<AudioSystem>(*engine, std::make_unique<RecordingBackend>(played));
+    std::unique_ptr<AudioSystem> audio =
+        std::make_unique<AudioSystem>(*engine, std::make_unique<RecordingBackend>(played));
     FakeGame* game = nullptr;
 
     // A night controller; the menu-scene tests leave it out.

@@ -1,5 +1,6 @@
 // The synthesis toolkit: determinism, shapes of envelopes, what filters let through.
 #include <cmath>
+#include <numeric>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ using ::testing::FloatNear;
 float Rms(const Signal& signal, size_t from = 0) {
     double sum = 0.0;
     for (size_t i = from; i < signal.size(); ++i) sum += double(signal[i]) * signal[i];
-    return signal.size() > from ? static_cast<float>(std::sqrt(sum / (signal.size() - from))) : 0.0f;
+    return signal.size() > from ? static_cast<float>(std::sqrt(sum / (signal.size() - from)))
+                                : 0.0f;
 }
 
 int UpwardCrossings(const Signal& signal, size_t from, size_t to) {
@@ -61,8 +63,9 @@ TEST(SynthTest, OscillatorsPlayTheirFrequencyAtFullScale) {
 TEST(SynthTest, SweepGlidesFromOneFrequencyToTheOther) {
     const Signal sweep = Sweep(Wave::Sine, 200.0f, 800.0f, 1.0f);
     const size_t tenth = sweep.size() / 10;
-    EXPECT_NEAR(UpwardCrossings(sweep, 0, tenth), 21, 3);                      // about 200-230 Hz
-    EXPECT_NEAR(UpwardCrossings(sweep, sweep.size() - tenth, sweep.size()), 77, 3);  // about 700-800 Hz
+    EXPECT_NEAR(UpwardCrossings(sweep, 0, tenth), 21, 3);  // about 200-230 Hz
+    EXPECT_NEAR(UpwardCrossings(sweep, sweep.size() - tenth, sweep.size()), 77,
+                3);  // about 700-800 Hz
 }
 
 TEST(SynthTest, AdsrRisesFallsToSustainHoldsAndReleasesToZero) {
@@ -73,9 +76,9 @@ TEST(SynthTest, AdsrRisesFallsToSustainHoldsAndReleasesToZero) {
         int sample;
         float level;
     };
-    for (const Point& p : {Point{0, 0.0f}, Point{50, 0.5f}, Point{100, 1.0f}, Point{200, 0.75f},
-                           Point{300, 0.5f}, Point{500, 0.5f}, Point{700, 0.5f}, Point{850, 0.25f},
-                           Point{999, 0.0f}}) {
+    for (const Point& p :
+         {Point{0, 0.0f}, Point{50, 0.5f}, Point{100, 1.0f}, Point{200, 0.75f}, Point{300, 0.5f},
+          Point{500, 0.5f}, Point{700, 0.5f}, Point{850, 0.25f}, Point{999, 0.0f}}) {
         EXPECT_THAT(envelope[p.sample], FloatNear(p.level, 0.01f)) << "sample " << p.sample;
     }
     for (int i = 1; i < 100; ++i) ASSERT_GT(envelope[i], envelope[i - 1]);
@@ -101,9 +104,11 @@ TEST(SynthTest, FiltersPassTheirBandAndAttenuateTheRest) {
         {"low-pass cuts highs", [](Signal& s) { LowPass(s, 1000.0f); }, 10000.0f, 0.0f, 0.2f},
         {"high-pass cuts lows", [](Signal& s) { HighPass(s, 1000.0f); }, 100.0f, 0.0f, 0.15f},
         {"high-pass keeps highs", [](Signal& s) { HighPass(s, 1000.0f); }, 10000.0f, 0.9f, 1.01f},
-        {"band-pass keeps its centre", [](Signal& s) { BandPass(s, 1000.0f, 4.0f); }, 1000.0f, 0.97f, 1.01f},
+        {"band-pass keeps its centre", [](Signal& s) { BandPass(s, 1000.0f, 4.0f); }, 1000.0f,
+         0.97f, 1.01f},
         {"band-pass cuts below", [](Signal& s) { BandPass(s, 1000.0f, 4.0f); }, 250.0f, 0.0f, 0.1f},
-        {"band-pass cuts above", [](Signal& s) { BandPass(s, 1000.0f, 4.0f); }, 4000.0f, 0.0f, 0.1f},
+        {"band-pass cuts above", [](Signal& s) { BandPass(s, 1000.0f, 4.0f); }, 4000.0f, 0.0f,
+         0.1f},
     };
     for (const Case& c : cases) {
         Signal tone = Tone(Wave::Sine, c.frequency, 0.5f);
@@ -161,12 +166,32 @@ TEST(SynthTest, ReverbLeavesADecayingTail) {
 }
 
 TEST(SynthTest, MakeLoopJoinsTheEndOntoTheStartWithoutAJump) {
-    Signal tone = Tone(Wave::Sine, 437.3f, 1.0f);  // not a whole number of periods
+    Signal tone = Tone(Wave::Sine, 437.3f, 1.0f);               // not a whole number of periods
     const float step = 2.0f * 3.14159f * 437.3f / kSampleRate;  // biggest step of the sine
     EXPECT_GT(std::abs(tone.back() - tone.front()), 5.0f * step) << "the raw tone does jump";
     MakeLoop(tone, 0.1f);
     EXPECT_EQ(tone.size(), size_t(kSampleRate - kSampleRate / 10));
     EXPECT_LT(std::abs(tone.back() - tone.front()), 1.5f * step);
+}
+
+TEST(SynthTest, WrapTailRingsOverTheJoinOfALoop) {
+    // A click at the end of a one-second loop whose reverb rings for longer than the loop: the
+    // part past the end comes back at the start, twice over, and nothing is lost.
+    const int rate = 1000;
+    Signal loop(rate, 0.0f);
+    loop[rate - 1] = 1.0f;
+    Signal tail = loop;
+    tail.resize(3 * rate, 0.0f);
+    for (size_t i = rate; i < tail.size(); ++i) tail[i] = 0.5f;
+    const double total = std::accumulate(tail.begin(), tail.end(), 0.0);
+    WrapTail(tail, rate);
+    ASSERT_EQ(tail.size(), size_t(rate));
+    EXPECT_FLOAT_EQ(tail[0], 0.5f + 0.5f);
+    EXPECT_FLOAT_EQ(tail[rate - 1], 1.0f + 0.5f + 0.5f);  // the click, under both wraps
+    EXPECT_NEAR(std::accumulate(tail.begin(), tail.end(), 0.0), total, 1e-3);
+    Signal shorter = {1.0f, 2.0f};
+    WrapTail(shorter, 4);
+    EXPECT_EQ(shorter, (Signal{1.0f, 2.0f})) << "a signal within its loop is left alone";
 }
 
 TEST(SynthTest, MixIntoAddsAtAnOffsetAndGrowsTheTarget) {

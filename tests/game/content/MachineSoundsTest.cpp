@@ -20,7 +20,8 @@ Signal Samples(const AudioClip& clip) {
 }
 
 Signal Part(const Signal& signal, float fromSeconds, float toSeconds) {
-    const size_t from = std::min(signal.size(), static_cast<size_t>(synth::SampleCount(fromSeconds)));
+    const size_t from =
+        std::min(signal.size(), static_cast<size_t>(synth::SampleCount(fromSeconds)));
     const size_t to = std::min(signal.size(), static_cast<size_t>(synth::SampleCount(toSeconds)));
     return Signal(signal.begin() + from, signal.begin() + to);
 }
@@ -81,7 +82,8 @@ struct SoundCase {
 const SoundCase kSounds[] = {
     {"fire extinguish", [](uint64_t s) { return FireExtinguish(s); }, false, 1.0f, 4.0f},
     {"fire ignite", [](uint64_t s) { return FireIgnite(s); }, false, 1.0f, 4.0f},
-    {"gust howl", [](uint64_t s) { return GustHowl(s); }, false, 6.0f, 12.0f},  // longer than a 3 s gust
+    {"gust howl", [](uint64_t s) { return GustHowl(s); }, false, 6.0f,
+     12.0f},  // longer than a 3 s gust
     {"fan hum", [](uint64_t s) { return FanHumLoop(s); }, true, 2.0f, 8.0f},
     {"fan start", [](uint64_t s) { return FanClick(true, s); }, false, 0.3f, 1.5f},
     {"fan stop", [](uint64_t s) { return FanClick(false, s); }, false, 0.3f, 1.5f},
@@ -104,7 +106,8 @@ TEST(MachineSoundsTest, EachIsTheSameFromTheSameSeedDiffersByTheSeedAndIsLoudWit
         EXPECT_LE(peak, 0.99f) << sound.name;
         // One-shots start and end silent; loops join without a step.
         if (sound.loops) {
-            EXPECT_LE(std::abs(first.back() - first.front()), RareStep(first)) << sound.name << " " << first.back() << " " << first.front();
+            EXPECT_LE(std::abs(first.back() - first.front()), RareStep(first))
+                << sound.name << " " << first.back() << " " << first.front();
         } else {
             EXPECT_LT(std::abs(first.front()), 0.02f) << sound.name;
             EXPECT_LT(std::abs(first.back()), 0.02f) << sound.name;
@@ -114,7 +117,8 @@ TEST(MachineSoundsTest, EachIsTheSameFromTheSameSeedDiffersByTheSeedAndIsLoudWit
 
 TEST(MachineSoundsTest, TheExtinguishIsABrightHissThatDiesAway) {
     const Signal hiss = Samples(*FireExtinguish());
-    EXPECT_GT(ShareAbove(Part(hiss, 0.1f, 0.8f), 1000.0f), 0.4f) << ShareAbove(Part(hiss, 0.1f, 0.8f), 1000.0f);
+    EXPECT_GT(ShareAbove(Part(hiss, 0.1f, 0.8f), 1000.0f), 0.4f)
+        << ShareAbove(Part(hiss, 0.1f, 0.8f), 1000.0f);
     EXPECT_LT(Rms(Part(hiss, 1.5f, 1.8f)), 0.5f * Rms(Part(hiss, 0.1f, 0.4f)));
 }
 
@@ -131,7 +135,8 @@ TEST(MachineSoundsTest, TheGustHowlsAndKeepsBlowingThroughItsMiddle) {
     EXPECT_GT(late, 0.5f * early);
     EXPECT_LT(ShareAbove(gust, 3000.0f), 0.2f);  // air and howl, not hiss
     float howl = 0.0f;
-    for (float hz = 350.0f; hz <= 600.0f; hz += 50.0f) howl = std::max(howl, ShareAt(Part(gust, 2.0f, 6.0f), hz));
+    for (float hz = 350.0f; hz <= 600.0f; hz += 50.0f)
+        howl = std::max(howl, ShareAt(Part(gust, 2.0f, 6.0f), hz));
     EXPECT_GT(howl, 0.02f);
 }
 
@@ -155,6 +160,30 @@ TEST(MachineSoundsTest, ClicksAreShortAndSharp) {
     EXPECT_LE(clicks, 30);
 }
 
+TEST(MachineSoundsTest, TheCrankKeepsItsRhythmAcrossTheJoin) {
+    // Played on and on, the teeth by the join click as loud as the others: the loudest moment
+    // of each tooth's slot.
+    const Signal once = Samples(*EngineCrankLoop());
+    Signal twice = once;  // played on: a slot may run over the join
+    twice.insert(twice.end(), once.begin(), once.end());
+    constexpr int kTeeth = 24;
+    const float slot = static_cast<float>(once.size()) / synth::kSampleRate / kTeeth;
+    std::vector<float> peaks;
+    for (int tooth = 1; tooth <= kTeeth;
+         ++tooth) {  // slots centred on the teeth, from the second on
+        peaks.push_back(synth::Peak(Part(twice, (tooth - 0.5f) * slot, (tooth + 0.5f) * slot)));
+    }
+    // The crank's two turns stroke alike, so each tooth by the join clicks like its twin a turn
+    // away.
+    for (int tooth : {kTeeth - 2, kTeeth - 1, 0, 1}) {
+        const int twin = (tooth + kTeeth / 2) % kTeeth;
+        EXPECT_GT(peaks[tooth], 0.7f * peaks[twin])
+            << "tooth " << tooth << ": " << peaks[tooth] << ", its twin " << peaks[twin];
+        EXPECT_LT(peaks[tooth], 1.4f * peaks[twin])
+            << "tooth " << tooth << ": " << peaks[tooth] << ", its twin " << peaks[twin];
+    }
+}
+
 TEST(MachineSoundsTest, TheSparksComeInBurstsWithSilenceBetween) {
     const Signal sparks = Samples(*OverloadSparks());
     int loud = 0, quiet = 0;
@@ -166,7 +195,8 @@ TEST(MachineSoundsTest, TheSparksComeInBurstsWithSilenceBetween) {
     }
     EXPECT_GE(loud, 5);
     EXPECT_GE(quiet, 5);
-    EXPECT_GT(ShareAbove(Part(sparks, 0.0f, 0.15f), 1000.0f), 0.2f) << ShareAbove(Part(sparks, 0.0f, 0.15f), 1000.0f);
+    EXPECT_GT(ShareAbove(Part(sparks, 0.0f, 0.15f), 1000.0f), 0.2f)
+        << ShareAbove(Part(sparks, 0.0f, 0.15f), 1000.0f);
 }
 
 }  // namespace

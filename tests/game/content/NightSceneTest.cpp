@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -14,7 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderSettings.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Localization.h"
@@ -24,6 +25,8 @@
 #include "game/content/NightScene.h"
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
+#include "game/machinery/EngineSound.h"
+#include "game/threats/Torch.h"
 
 namespace gk::test {
 namespace {
@@ -46,7 +49,8 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     EXPECT_NE(r.audioMixer, nullptr);
 
     // Room views: the hub, four tunnels, the vent engine and the dig path under its parent.
-    for (const Transform* view : {r.viewTunnels, r.viewVentMachine, r.viewDig}) EXPECT_NE(view, nullptr);
+    for (const Transform* view : {r.viewTunnels, r.viewVentMachine, r.viewDig})
+        EXPECT_NE(view, nullptr);
     for (const Transform* view : r.viewTunnel) EXPECT_NE(view, nullptr);
     ASSERT_EQ(static_cast<int>(r.digPoints.size()), tuning.digPointCount);
     for (size_t i = 0; i < r.digPoints.size(); ++i) {
@@ -94,7 +98,9 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     const auto ventColliders = r.ventButtonColliders->GetComponentsInChildren<BoxCollider>(true);
     ASSERT_EQ(ventColliders.size(), 1u);
     EXPECT_EQ(ventColliders[0]->GetGameObject().layer, SceneObject::kTappableLayer);
-    EXPECT_LT(glm::distance(ventColliders[0]->GetTransform().Position(), r.ventStartButton->Position()), 0.2f);
+    EXPECT_LT(
+        glm::distance(ventColliders[0]->GetTransform().Position(), r.ventStartButton->Position()),
+        0.2f);
 
     // Fans, wind and the rest of the machinery.
     EXPECT_TRUE(r.fan1 && r.fan2 && r.fan1 != r.fan2);
@@ -122,10 +128,10 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     EXPECT_EQ(static_cast<int>(r.fanPowerSegments.size()), tuning.fanPowerSegments);
 
     // Screens and their groups: all different, and the hint controls with their named texts.
-    std::set<const CanvasGroup*> groups{r.fader,      r.mainGUI,    r.tunnelsRoomGUI, r.tunnelRoomGUI,
-                                        r.ventRoomGUI, r.digRoomGUI, r.gameOverGUI,    r.victoryGUI,
-                                        r.pauseGUI,   r.helpGUI,    r.introGUI,       r.digHint,
-                                        r.ventOverloaded};
+    std::set<const CanvasGroup*> groups{
+        r.fader,      r.mainGUI,     r.tunnelsRoomGUI, r.tunnelRoomGUI, r.ventRoomGUI,
+        r.digRoomGUI, r.gameOverGUI, r.victoryGUI,     r.pauseGUI,      r.helpGUI,
+        r.introGUI,   r.digHint,     r.ventOverloaded};
     EXPECT_EQ(groups.size(), 13u);
     EXPECT_EQ(groups.count(nullptr), 0u);
     ASSERT_TRUE(r.buttonAddFuel && r.buttonScare);
@@ -135,25 +141,83 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     EXPECT_NE(fuelHint->GetGameObject().GetComponent<Text>(), nullptr);
     EXPECT_NE(scareHint->GetGameObject().GetComponent<Text>(), nullptr);
     EXPECT_NE(r.buttonAddFuel->GetComponent<CanvasGroup>(), nullptr);
-    EXPECT_TRUE(r.escape && r.escapeNumber && r.escapeNumberNext && r.nightLabel && r.scareLabel && r.bombTimerLabel);
-    EXPECT_TRUE(r.victoryImage && r.escapeNum1 && r.escapeNum2 && r.faderImage && r.bombImage && r.addFuelHintCanvas);
+    EXPECT_TRUE(r.escape && r.escapeNumber && r.escapeNumberNext && r.nightLabel && r.scareLabel &&
+                r.bombTimerLabel);
+    EXPECT_TRUE(r.victoryImage && r.escapeNum1 && r.escapeNum2 && r.faderImage && r.bombImage &&
+                r.addFuelHintCanvas);
     ASSERT_NE(r.victoryGUI, nullptr);
     EXPECT_NE(r.victoryGUI->GetTransform().Find("Escape"), nullptr);
     EXPECT_NE(r.victoryGUI->GetTransform().Find("Victory"), nullptr);
     for (const SceneObject* marker : r.tunnelYellowWarnings) EXPECT_NE(marker, nullptr);
     for (const UiImage* warning : r.digBackWarnings) EXPECT_NE(warning, nullptr);
-    EXPECT_FALSE(r.ventYellowWarning.empty() || r.ventRedWarning.empty() || r.digYellowWarning.empty() ||
-                 r.digRedWarning.empty());
+    EXPECT_FALSE(r.ventYellowWarning.empty() || r.ventRedWarning.empty() ||
+                 r.digYellowWarning.empty() || r.digRedWarning.empty());
+}
+
+TEST_F(NightSceneTest, EverySoundOfTheNightHasItsOwnSourceAndClip) {
+    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
+    // The player hears from the camera, wherever it travels.
+    ASSERT_NE(r.listener, nullptr);
+    EXPECT_EQ(&r.listener->GetTransform(), r.mainCamera);
+    // The torches burn the same fire, each from its own point in it, so they never play in step.
+    std::set<const AudioClip*> fires;
+    for (const content::NightTorchParts& torch : r.torches) {
+        ASSERT_TRUE(torch.fireAudio && torch.fireAudio->clip);
+        EXPECT_EQ(torch.fireAudio->clip->name.rfind("TorchFire", 0), 0u)
+            << torch.fireAudio->clip->name;
+        EXPECT_EQ(torch.fireAudio->spatialBlend, 1.0f);
+        fires.insert(torch.fireAudio->clip.get());
+    }
+    EXPECT_EQ(fires.size(), r.torches.size());
+    // They light together at the start of a night, each with its own catch and its own hiss.
+    std::set<const AudioClip*> ignites, extinguishes;
+    for (const content::NightTorchParts& torch : r.torches) {
+        const auto* behaviour = torch.root->GetComponent<Torch>();
+        ASSERT_TRUE(behaviour && behaviour->fireIgnite && behaviour->fireExtinguish);
+        EXPECT_EQ(behaviour->fireIgnite->name, "FireIgnite");
+        EXPECT_EQ(behaviour->fireExtinguish->name, "FireExtinguish");
+        ignites.insert(behaviour->fireIgnite.get());
+        extinguishes.insert(behaviour->fireExtinguish.get());
+    }
+    EXPECT_EQ(ignites.size(), r.torches.size());
+    EXPECT_EQ(extinguishes.size(), r.torches.size());
+    // The gust is the wind's own sound; the draught is a bed that never stops, all round the
+    // listener and well under the fires.
+    ASSERT_TRUE(r.windAudio && r.windAudio->clip && r.draughtAudio && r.draughtAudio->clip);
+    EXPECT_EQ(r.windAudio->clip->name, "GustHowl");
+    EXPECT_FALSE(r.windAudio->playOnAwake);
+    EXPECT_EQ(r.draughtAudio->clip->name, "WindDraught");
+    EXPECT_TRUE(r.draughtAudio->loop && r.draughtAudio->playOnAwake);
+    EXPECT_EQ(r.draughtAudio->spatialBlend, 0.0f);
+    EXPECT_GT(r.draughtAudio->volume, 0.0f);
+    EXPECT_LT(r.draughtAudio->volume, tuning.fireVolume);
+    EXPECT_EQ(r.draughtAudio->mixer, r.audioMixer);
+    ASSERT_TRUE(r.fanLoopAudio && r.fanLoopAudio->clip);
+    EXPECT_EQ(r.fanLoopAudio->clip->name, "FanHum");
+    // The engine: its crank and its dynamo, looping, heard while it is cranked.
+    ASSERT_TRUE(r.engineAudio && r.engineAudio->clip && r.engineWhineAudio &&
+                r.engineWhineAudio->clip);
+    EXPECT_EQ(r.engineAudio->clip->name, "EngineCrank");
+    EXPECT_EQ(r.engineWhineAudio->clip->name, "EngineWhine");
+    const auto* engineSound = r.engineAudio->GetGameObject().GetComponent<EngineSound>();
+    ASSERT_NE(engineSound, nullptr);
+    EXPECT_EQ(engineSound->crankAudio.Get(), r.engineAudio);
+    EXPECT_EQ(engineSound->whineAudio.Get(), r.engineWhineAudio);
 }
 
 TEST_F(NightSceneTest, ControlsCarryTheNamesScriptsClick) {
     const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
     const std::pair<const Button*, const char*> named[] = {
-        {r.buttonPause, "ButtonPause"},       {r.buttonHelp, "ButtonHelp"},
-        {r.buttonResume, "ButtonResume"},     {r.buttonQuit, "ButtonQuit"},
-        {r.buttonBackHelp, "ButtonBackHelp"}, {r.buttonVentRoom, "ButtonVentRoom"},
-        {r.buttonDigRoom, "ButtonDigRoom"},   {r.buttonAddFuelControl, "ButtonAddFuel"},
-        {r.buttonScareControl, "ButtonScare"}, {r.buttonGameOverRetry, "ButtonRetry"},
+        {r.buttonPause, "ButtonPause"},
+        {r.buttonHelp, "ButtonHelp"},
+        {r.buttonResume, "ButtonResume"},
+        {r.buttonQuit, "ButtonQuit"},
+        {r.buttonBackHelp, "ButtonBackHelp"},
+        {r.buttonVentRoom, "ButtonVentRoom"},
+        {r.buttonDigRoom, "ButtonDigRoom"},
+        {r.buttonAddFuelControl, "ButtonAddFuel"},
+        {r.buttonScareControl, "ButtonScare"},
+        {r.buttonGameOverRetry, "ButtonRetry"},
         {r.buttonVictoryContinue, "ButtonContinue"},
     };
     for (const auto& [button, name] : named) {
@@ -240,8 +304,10 @@ TEST(NightRecordsTest, EachRecordIsSound) {
         EXPECT_LT(n.oxygenRedWarningTreshold, n.oxygenYellowWarningTreshold);
         EXPECT_LE(n.oxygenStartValue, n.oxygenCapacity);
         EXPECT_LE(n.powerStartDrainMax, n.powerCapacity);
-        const float capacities[] = {n.torch1Capacity, n.torch2Capacity, n.torch3Capacity, n.torch4Capacity};
-        const float starts[] = {n.torchStartFuel1, n.torchStartFuel2, n.torchStartFuel3, n.torchStartFuel4};
+        const float capacities[] = {n.torch1Capacity, n.torch2Capacity, n.torch3Capacity,
+                                    n.torch4Capacity};
+        const float starts[] = {n.torchStartFuel1, n.torchStartFuel2, n.torchStartFuel3,
+                                n.torchStartFuel4};
         for (int i = 0; i < 4; ++i) {
             EXPECT_LE(n.torchVariedCapacities ? starts[i] : n.torchStartFuel, capacities[i]) << i;
         }

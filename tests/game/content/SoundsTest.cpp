@@ -30,7 +30,8 @@ float ShareAbove(const Signal& signal, float cutoffHz) {
     Signal highs = signal;
     for (int stage = 0; stage < 4; ++stage) synth::HighPass(highs, cutoffHz);
     highs.erase(highs.begin(), highs.begin() + std::min<size_t>(highs.size(), 2000));
-    const float whole = Rms(Signal(signal.begin() + std::min<size_t>(signal.size(), 2000), signal.end()));
+    const float whole =
+        Rms(Signal(signal.begin() + std::min<size_t>(signal.size(), 2000), signal.end()));
     return whole > 0.0f ? (Rms(highs) / whole) * (Rms(highs) / whole) : 0.0f;
 }
 
@@ -74,13 +75,68 @@ TEST(SoundsTest, LoopsJoinWithoutAClick) {
     }
 }
 
+// A loop plays on and on, so the quarter second across its join (its last eighth of a second
+// and then its first) must sound like any other quarter second of it: no gap where a tail was
+// cut or faded, no swell where two layers add up.
+TEST(SoundsTest, SteadyLoopsKeepTheirLevelAcrossTheJoin) {
+    const struct {
+        const char* name;
+        std::shared_ptr<AudioClip> clip;
+        bool swells;  // its level comes and goes by design, so only its own quiet and loud bound it
+    } loops[] = {
+        {"torch fire", TorchFireLoop(), false},     {"wind draught", WindDraughtLoop(), true},
+        {"fan hum", FanHumLoop(), false},           {"engine crank", EngineCrankLoop(), false},
+        {"engine whine", EngineWhineLoop(), false},
+    };
+    const size_t window = synth::SampleCount(0.25f);
+    for (const auto& loop : loops) {
+        const Signal samples = Samples(*loop.clip);
+        ASSERT_GT(samples.size(), 4 * window) << loop.name;
+        Signal join(samples.end() - window / 2, samples.end());
+        join.insert(join.end(), samples.begin(), samples.begin() + window / 2);
+        float quietest = 1.0f, loudest = 0.0f;
+        for (size_t at = window; at + 2 * window <= samples.size(); at += window / 2) {
+            const float level = Rms(Signal(samples.begin() + at, samples.begin() + at + window));
+            quietest = std::min(quietest, level);
+            loudest = std::max(loudest, level);
+        }
+        const float level = Rms(join), whole = Rms(samples);
+        if (!loop.swells) {
+            EXPECT_GT(level, 0.5f * whole) << loop.name << ": " << level << " against " << whole;
+            EXPECT_LT(level, 2.0f * whole) << loop.name << ": " << level << " against " << whole;
+        }
+        EXPECT_GE(level, 0.8f * quietest)
+            << loop.name << ": " << level << ", quietest elsewhere " << quietest;
+        EXPECT_LE(level, 1.25f * loudest)
+            << loop.name << ": " << level << ", loudest elsewhere " << loudest;
+    }
+}
+
+TEST(SoundsTest, TorchesBurnTheSameFireEachFromItsOwnShareOfTheLoop) {
+    const Signal fire = Samples(*TorchFireLoop());
+    const auto loops = TorchFireLoops(4);
+    ASSERT_EQ(loops.size(), 4u);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const Signal turned = Samples(*loops[i]);
+        ASSERT_EQ(turned.size(), fire.size());
+        const size_t start = fire.size() * i / 4;
+        for (size_t at : {size_t{0}, fire.size() / 3, fire.size() - 1}) {
+            EXPECT_EQ(turned[at], fire[(start + at) % fire.size()])
+                << "torch " << i << " at " << at;
+        }
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(loops[i]->name, loops[j]->name);
+    }
+}
+
 TEST(SoundsTest, FireCrackles) {
     const Signal fire = Samples(*TorchFireLoop());
-    EXPECT_GT(fire.size() / double(synth::kSampleRate), 4.0) << "long enough not to be heard repeating";
+    EXPECT_GT(fire.size() / double(synth::kSampleRate), 4.0)
+        << "long enough not to be heard repeating";
     EXPECT_GT(synth::Peak(fire) / Rms(fire), 4.0f) << "sharp crackles stand out of the roar";
     const float bright = ShareAbove(fire, 1500.0f);
     EXPECT_GT(bright, 0.03f) << "the crackles are bright";
-    EXPECT_GT(bright, 3.0f * ShareAbove(Samples(*WindDraughtLoop()), 1500.0f)) << "brighter than the wind";
+    EXPECT_GT(bright, 3.0f * ShareAbove(Samples(*WindDraughtLoop()), 1500.0f))
+        << "brighter than the wind";
 }
 
 TEST(SoundsTest, WindIsLowRushingAirThatSwells) {

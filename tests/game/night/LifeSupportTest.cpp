@@ -166,11 +166,13 @@ TEST_F(LifeSupportTest, RunningTheBatteryFlatOverloadsAndTheLockEndsWithAFullBat
     game->isStartingEngine = true;
     game->isEngineRunning = true;
     game->currentPower = 0.01f;
+    EXPECT_TRUE(game->IsCrankingEngine());
     Frames(1);
     ASSERT_TRUE(game->isEngineOverloaded);
     EXPECT_FLOAT_EQ(game->currentPower, 0);
-    // While locked nothing recharges, and the held button does nothing.
+    // While locked nothing recharges, and the held button does nothing, nor is it heard to crank.
     game->isStartingEngine = true;
+    EXPECT_FALSE(game->IsCrankingEngine());
     Seconds(0.9f);
     EXPECT_FLOAT_EQ(game->currentPower, 0);
     game->isStartingEngine = false;
