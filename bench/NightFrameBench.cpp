@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/content/NightScene.h"
@@ -35,6 +37,7 @@ void NightFrame(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     SdlOptions options;
     options.size = {1280, 720};
+    options.pauseOnFocusLoss = false;  // the frames measured are the game running
     options.title = "Gloamkeep night bench";
     auto opened = SdlPlatform::Open(options);
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -82,6 +85,11 @@ void NightFrame(benchmark::State& state) {
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
     state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
+    // The last frame as a PNG, to hold a change to the renderer against the look before it.
+    if (const char* folder = std::getenv("GLOAMKEEP_BENCH_SHOTS")) {
+        WritePng(std::string(folder) + "/" + "night-room" + std::to_string(state.range(0)) + ".png",
+                 engine.GetPlatform().CaptureScreen());
+    }
     PlayerPreferences::SetPreferenceStore(nullptr);
 }
 BENCHMARK(NightFrame)

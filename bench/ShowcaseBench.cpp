@@ -1,7 +1,7 @@
 // The showcase tunnel at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), frame by frame:
 // the median and 95th-percentile frame time over 300 frames, without the 30 fps limiter, and
 // the renderer's draw calls and state changes per frame. scripts/bench starts its own Xvfb when
-// no display is set.
+// no display is set. With GLOAMKEEP_BENCH_SHOTS=DIR each run writes its last frame into DIR.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ShowcaseScene.h"
 
@@ -25,6 +27,7 @@ void ShowcaseFrame(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     SdlOptions options;
     options.size = {1280, 720};
+    options.pauseOnFocusLoss = false;  // the frames measured are the game running
     options.title = "Gloamkeep showcase bench";
     auto opened = SdlPlatform::Open(options);
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -60,6 +63,11 @@ void ShowcaseFrame(benchmark::State& state) {
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["drawCalls"] = renderer.LastFrameStats().drawCalls;
     state.counters["stateChanges"] = renderer.LastFrameStats().stateChanges;
+    // The last frame as a PNG, to hold a change to the renderer against the look before it.
+    if (const char* folder = std::getenv("GLOAMKEEP_BENCH_SHOTS")) {
+        WritePng(std::string(folder) + "/" + "showcase" + ".png",
+                 engine.GetPlatform().CaptureScreen());
+    }
 }
 BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
