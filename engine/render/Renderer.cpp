@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -317,16 +318,20 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         lights.back().color.a = 1.0f;
     }
 
+    // Without a camera there is no view to leave anything out of.
+    const Frustum frustum(frame.projection * frame.view);
     std::vector<Candidate> candidates;
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
                    bool overlay) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
+        const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
+        if (frame.hasCamera && !frustum.Intersects(bounds)) return;
         Candidate c;
         c.item.mesh = mesh;
         c.item.material = material;
         c.item.model = model;
         c.item.overlay = overlay;
-        c.bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
+        c.bounds = bounds;
         c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
         candidates.push_back(c);

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the frame in the render step: the scene through the main camera (opaque, then
 // alpha-cutout, then transparent renderers, text meshes and particles far to near, each lit by
-// the point lights nearest to it), then the UI canvases over it in draw order, then particle
-// systems on a sorting layer above 0. The UI is one list of triangles cut into runs that share
-// a texture: plain rectangles and texts all use the font atlas, so they batch together.
+// the point lights that reach its bounds, the nearest when more do than a draw takes), then the UI
+// canvases over it in draw order, then particle systems on a sorting layer above 0. The UI is one
+// list of triangles cut into runs that share a texture: plain rectangles and texts all use the font
+// atlas, so they batch together.
 //
 // Textures reach UI images by id: RegisterTexture gives one, SetSprite names one for a
 // UiImage's sprite. CaptureScreenToTexture copies the frame as drawn (scene and UI) into a
@@ -51,7 +52,8 @@ public:
     void OnAfterRenderStep() override;
     void OnSceneTeardown() override;
 
-    // Builds the frame's sorted draw list without drawing (what OnRenderStep hands the GPU).
+    // Builds the frame's sorted draw list without drawing (what OnRenderStep hands the GPU):
+    // with a camera, only what its view volume holds, each draw with the lights reaching it.
     [[nodiscard]] std::vector<DrawItem> CollectDraws(const FrameData& frame) const;
     [[nodiscard]] RenderStats LastFrameStats() const { return stats; }
 

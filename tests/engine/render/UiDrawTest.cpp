@@ -211,7 +211,7 @@ TEST_F(UiDrawTest, EmbeddedFontMeasuresAndRasterisesIntoTheAtlas) {
 TEST_F(UiDrawTest, TextMeshBuildsGlyphQuadsAroundItsAnchorAndRebuildsOnlyOnChange) {
     SceneObject& camera = engine->CreateObject("Camera");
     camera.tag = "MainCamera";
-    camera.AddComponent<Camera>();
+    const Camera& view = camera.AddComponent<Camera>();
     SceneObject& sign = engine->CreateObject("Sign");
     sign.GetTransform().SetPosition({0, 0, 5});
     auto& text = sign.AddComponent<TextMesh>();
@@ -226,6 +226,8 @@ TEST_F(UiDrawTest, TextMeshBuildsGlyphQuadsAroundItsAnchorAndRebuildsOnlyOnChang
     const auto draws = renderer.CollectDraws([&] {
         FrameData frame;
         frame.hasCamera = true;
+        frame.view = view.ViewMatrix();
+        frame.projection = view.ProjectionMatrix();
         return frame;
     }());
     ASSERT_EQ(draws.size(), 1u);
@@ -243,7 +245,7 @@ TEST_F(UiDrawTest, TextMeshBuildsGlyphQuadsAroundItsAnchorAndRebuildsOnlyOnChang
 TEST_F(UiDrawTest, LiveParticlesDrawAsOneCameraFacingBatchPerSystem) {
     SceneObject& camera = engine->CreateObject("Camera");
     camera.tag = "MainCamera";
-    camera.AddComponent<Camera>();
+    const Camera& view = camera.AddComponent<Camera>();
     SceneObject& fire = engine->CreateObject("Fire");
     fire.GetTransform().SetPosition({0, 0, 4});
     auto& system = fire.AddComponent<ParticleSystem>();
@@ -252,6 +254,8 @@ TEST_F(UiDrawTest, LiveParticlesDrawAsOneCameraFacingBatchPerSystem) {
     engine->RunFrame(1.0 / 30.0);
     FrameData frame;
     frame.hasCamera = true;
+    frame.view = view.ViewMatrix();
+    frame.projection = view.ProjectionMatrix();
     auto draws = renderer.CollectDraws(frame);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].mesh->VertexCount(), 7 * 4);
