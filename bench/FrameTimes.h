@@ -3,20 +3,26 @@
 // (the iteration's manual time), and as counters the median and 95th percentile, the process's
 // CPU time per frame over all its threads (llvmpipe's rasteriser threads included: the work a
 // frame takes, whatever else the machine is busy with) and the renderer's counts of the last one.
+// With GLOAMKEEP_BENCH_SHOTS=DIR the last frame is also written to DIR/NAME.png, to hold a change
+// to the renderer against the look before it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 
 namespace gk {
 
-inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& renderer) {
+inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& renderer,
+                       const std::string& name) {
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
     const std::clock_t cpuStart = std::clock();
@@ -36,6 +42,9 @@ inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& 
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
     state.counters["stateChanges"] = static_cast<double>(renderer.LastFrameStats().stateChanges);
+    if (const char* folder = std::getenv("GLOAMKEEP_BENCH_SHOTS")) {
+        WritePng(std::string(folder) + "/" + name + ".png", engine.GetPlatform().CaptureScreen());
+    }
 }
 
 }  // namespace gk

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <string>
 #include <memory>
 
 #include "app/App.h"
@@ -90,32 +90,31 @@ void NightLogicHeadless(benchmark::State& state) {
 }
 BENCHMARK(NightLogicHeadless)->Unit(benchmark::kMicrosecond);
 
+// Each room's view as the night's own controls reach it (the hub is where the night opens).
 struct Room {
     const char* name;
-    std::function<void(Game&)> go;
+    void (*go)(Game&);
+};
+const Room kRooms[] = {
+    {"hub", [](Game&) {}},
+    {"tunnel1", [](Game& game) { game.OnClickButtonTunnel1(); }},
+    {"tunnel2", [](Game& game) { game.OnClickButtonTunnel2(); }},
+    {"tunnel3", [](Game& game) { game.OnClickButtonTunnel3(); }},
+    {"tunnel4", [](Game& game) { game.OnClickButtonTunnel4(); }},
+    {"vent", [](Game& game) { game.OnClickButtonVentRoom(); }},
+    {"dig", [](Game& game) { game.OnClickButtonDigRoom(); }},
 };
 
 void NightFrame(benchmark::State& state, const Room& room) {
     std::unique_ptr<App> app = StartedNight(state, Window(state));
     if (!app) return;
-    Engine& engine = app->GetEngine();
+    Settle(*app);  // in the hub, where the intro leaves the camera
     room.go(*Game::Instance());
     Settle(*app);
-    engine.time.SetTargetFrameRate(0);  // measure the frame, not the limiter's sleep
-
-    TimeFrames(state, engine, app->GetRenderer());
+    // The game's settings ask for 30 fps: measure the frame, not the limiter's sleep.
+    app->GetEngine().time.SetTargetFrameRate(0);
+    TimeFrames(state, app->GetEngine(), app->GetRenderer(), std::string("night-") + room.name);
 }
-
-const Room kRooms[] = {
-    {"hub", [](Game&) {}},
-    {"tunnel2", [](Game& game) { game.OnClickButtonTunnel2(); }},
-    {"vent", [](Game& game) { game.OnClickButtonVentRoom(); }},
-    {"dig", [](Game& game) { game.OnClickButtonDigRoom(); }},
-};
-BENCHMARK_CAPTURE(NightFrame, hub, kRooms[0])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(NightFrame, tunnel2, kRooms[1])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(NightFrame, vent, kRooms[2])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(NightFrame, dig, kRooms[3])->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From the app's start to the night's first frame on the screen: the run's objects, the night
 // scene (its sounds and textures made once per run), the uploads of the first draw.
@@ -145,4 +144,14 @@ BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 }  // namespace gk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const gk::Room& room : gk::kRooms) {
+        benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(), gk::NightFrame, room)
+            ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,17 +1,19 @@
 // The showcase tunnel at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), frame by frame:
 // the median and 95th-percentile frame time over 300 frames, without the 30 fps limiter, and
 // the renderer's draw calls and state changes per frame. scripts/bench starts its own Xvfb when
-// no display is set.
+// no display is set. With GLOAMKEEP_BENCH_SHOTS=DIR each run writes its last frame into DIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "bench/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ShowcaseScene.h"
 
@@ -22,6 +24,7 @@ void ShowcaseFrame(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     SdlOptions options;
     options.size = {1280, 720};
+    options.pauseOnFocusLoss = false;  // the frames measured are the game running
     options.title = "Gloamkeep showcase bench";
     auto opened = SdlPlatform::Open(options);
     if (auto* error = std::get_if<std::string>(&opened)) {
@@ -36,7 +39,7 @@ void ShowcaseFrame(benchmark::State& state) {
     // Warm up: uploads, the glyph atlas, the fire reaching its steady state.
     for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 30.0);
 
-    TimeFrames(state, engine, renderer);
+    TimeFrames(state, engine, renderer, "showcase");
 }
 BENCHMARK(ShowcaseFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 

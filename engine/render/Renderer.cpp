@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -322,6 +324,7 @@ void Renderer::BuildParticleMesh(const ParticleSystem& system, const FrameData& 
 std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     struct Candidate {
         DrawItem item;
+        Bounds bounds;  // in the world
         glm::vec3 centre;
         float distance;
     };
@@ -334,15 +337,20 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         lights.back().color.a = 1.0f;
     }
 
+    // Without a camera there is no view to leave anything out of.
+    const Frustum frustum(frame.projection * frame.view);
     std::vector<Candidate> candidates;
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
                    bool overlay) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
+        const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
+        if (frame.hasCamera && !frustum.Intersects(bounds)) return;
         Candidate c;
         c.item.mesh = mesh;
         c.item.material = material;
         c.item.model = model;
         c.item.overlay = overlay;
+        c.bounds = bounds;
         c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
         candidates.push_back(c);
@@ -366,21 +374,29 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.overlay);
     }
 
-    std::vector<int> order(lights.size());
+    // A light whose range ends before the draw's bounds adds nothing to any of its pixels (its
+    // fade is 0 from the range on), so it is not passed. Of more than a draw can take, the
+    // nearest are.
+    std::vector<int> reaching;
+    reaching.reserve(lights.size());
     for (Candidate& c : candidates) {
-        size_t count = lights.size();
+        reaching.clear();
+        if (!c.item.material->lit) continue;
+        for (size_t i = 0; i < lights.size(); ++i) {
+            if (c.bounds.SquaredDistanceTo(lights[i].position) < lights[i].range * lights[i].range)
+                reaching.push_back(static_cast<int>(i));
+        }
+        size_t count = reaching.size();
         if (count > static_cast<size_t>(kMaxLightsPerDraw)) {
-            for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
             std::partial_sort(
-                order.begin(), order.begin() + kMaxLightsPerDraw, order.end(), [&](int a, int b) {
+                reaching.begin(), reaching.begin() + kMaxLightsPerDraw, reaching.end(),
+                [&](int a, int b) {
                     return glm::distance(lights[a].position, c.centre) - lights[a].range <
                            glm::distance(lights[b].position, c.centre) - lights[b].range;
                 });
             count = kMaxLightsPerDraw;
-            for (size_t i = 0; i < count; ++i) c.item.lights[i] = lights[order[i]];
-        } else {
-            for (size_t i = 0; i < count; ++i) c.item.lights[i] = lights[i];
         }
+        for (size_t i = 0; i < count; ++i) c.item.lights[i] = lights[reaching[i]];
         c.item.lightCount = static_cast<int>(count);
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the frame in the render step: the scene through the main camera (opaque, then
 // alpha-cutout, then transparent renderers, text meshes and particles far to near, each lit by
-// the point lights nearest to it), then the UI canvases over it in draw order, then particle
-// systems on a sorting layer above 0. The UI is one list of triangles cut into runs that share
-// a texture: plain rectangles and texts all use the font atlas, so they batch together.
+// the point lights that reach its bounds, the nearest when more do than a draw takes), then the UI
+// canvases over it in draw order, then particle systems on a sorting layer above 0. The UI is one
+// list of triangles cut into runs that share a texture: plain rectangles and texts all use the font
+// atlas, so they batch together.
 //
 // Textures reach UI images and sprite renderers by id: RegisterTexture gives one, SetSprite names
 // one for a sprite name. SetSpriteMaker names a sprite that is painted the first time something
@@ -53,8 +54,11 @@ public:
     void OnAfterRenderStep() override;
     void OnSceneTeardown() override;
 
-    // Builds the frame's sorted draw list without drawing (what OnRenderStep hands the GPU).
+    // Builds the frame's sorted draw list without drawing (what OnRenderStep hands the GPU):
+    // with a camera, only what its view volume holds, each draw with the lights reaching it.
     [[nodiscard]] std::vector<DrawItem> CollectDraws(const FrameData& frame) const;
+    // What this frame is drawn with: the screen, the render settings, the main camera's view.
+    [[nodiscard]] FrameData MakeFrame() const;
     [[nodiscard]] RenderStats LastFrameStats() const { return stats; }
 
     struct UiFrame {
@@ -96,7 +100,6 @@ private:
         bool overlay = false;
         uint64_t frame = 0;
     };
-    FrameData MakeFrame() const;
     void BuildGeneratedMeshes(const FrameData& frame);
     void UpdateSprites();
     void BuildParticleMesh(const ParticleSystem& system, const FrameData& frame, Mesh& mesh) const;

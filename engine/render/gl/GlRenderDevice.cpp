@@ -10,8 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
-#include "engine/render/gl/LitShader.h"
-#include "engine/render/gl/UiShader.h"
+#include "engine/render/gl/ShaderPrograms.h"
 
 namespace gk::gl {
 namespace {
@@ -87,9 +86,11 @@ unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const ch
 }
 
 bool GlRenderDevice::Init(std::string& error) {
-    program = Link(kLitVertexShader, kLitFragmentShader, "lit", error);
+    const ShaderProgramSource& lit = kShaderPrograms[0];
+    const ShaderProgramSource& ui = kShaderPrograms[1];
+    program = Link(lit.vertex, lit.fragment, lit.name, error);
     if (!program) return false;
-    uiProgram = Link(kUiVertexShader, kUiFragmentShader, "UI", error);
+    uiProgram = Link(ui.vertex, ui.fragment, ui.name, error);
     if (!uiProgram) return false;
     uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
     uiMainTex = glGetUniformLocation(uiProgram, "uMainTex");

@@ -207,7 +207,7 @@ TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
     for (int i = 0; i < kMaxLightsPerDraw + 4; ++i) {
         SceneObject& object = engine->CreateObject("Light");
         object.GetTransform().SetPosition({static_cast<float>(i + 1) * 2.0f, 0, 0});
-        object.AddComponent<Light>().range = 5.0f;
+        object.AddComponent<Light>().range = 30.0f;  // every one reaches the box
     }
     SceneObject& switchedOff = engine->CreateObject("Light off");
     switchedOff.AddComponent<Light>().SetEnabled(false);  // the nearest of all, but off
@@ -221,6 +221,91 @@ TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
     std::sort(distances.begin(), distances.end());
     EXPECT_EQ(distances.front(), 2.0f);
     EXPECT_EQ(distances.back(), 2.0f * kMaxLightsPerDraw) << "the farthest four are left out";
+}
+
+// With a camera, a draw whose bounds lie wholly outside its view volume is left out; one that
+// crosses an edge, or holds the camera, is drawn. Without a camera nothing is left out.
+TEST_F(RenderLogicTest, DrawsOutsideTheCamerasViewAreLeftOut) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;  // of a unit box; the camera at the origin looks along +z
+        float scale;
+        bool withCamera;
+        bool drawn;
+    };
+    // At 5.5 m (a box's far face) the 60 degree view (4:3) reaches 3.18 m up and down, 4.23 m
+    // to the sides.
+    const Case cases[] = {
+        {"in front", {0, 0, 5}, 1, true, true},
+        {"behind", {0, 0, -5}, 1, true, false},
+        {"beyond the far plane", {0, 0, 25.6f}, 1, true, false},
+        {"across the far plane", {0, 0, 25.4f}, 1, true, true},
+        {"nearer than the near plane", {0, 0, 0.1f}, 0.1f, true, false},
+        {"across the right edge", {4.2f, 0, 5}, 1, true, true},
+        {"past the left edge", {-5.0f, 0, 5}, 1, true, false},
+        {"above the top edge", {0, 3.8f, 5}, 1, true, false},
+        {"around the camera", {0, 0, 0}, 50, true, true},
+        {"behind, without a camera", {0, 0, -5}, 1, false, true},
+    };
+    Camera& camera = AddCamera("MainCamera");
+    camera.fieldOfView = 60.0f;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 25.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer& box = AddRenderer(std::make_shared<Material>(), c.position);
+        box.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        Renderer renderer(*engine);
+        FrameData frame;
+        frame.hasCamera = c.withCamera;
+        frame.view = camera.ViewMatrix();
+        frame.projection = camera.ProjectionMatrix();
+        EXPECT_EQ(renderer.CollectDraws(frame).size(), c.drawn ? 1u : 0u);
+        box.GetGameObject().SetActive(false);
+    }
+}
+
+// A light reaches a draw when its range gets to the mesh's bounds in the world (its fade is 0
+// from the range on): only those are passed, so the pixels loop over fewer lights.
+TEST_F(RenderLogicTest, DrawsTakeOnlyTheLightsWhoseRangeReachesTheirBounds) {
+    struct Case {
+        const char* what;
+        glm::vec3 scale;  // of the unit box at the origin
+        glm::vec3 euler;
+        glm::vec3 light;
+        float range;
+        bool lit;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"short of the face", {1, 1, 1}, {0, 0, 0}, {3, 0, 0}, 2.4f, true, false},
+        {"over the face", {1, 1, 1}, {0, 0, 0}, {3, 0, 0}, 2.6f, true, true},
+        {"short of the corner", {1, 1, 1}, {0, 0, 0}, {2, 2, 2}, 2.55f, true, false},
+        {"over the corner", {1, 1, 1}, {0, 0, 0}, {2, 2, 2}, 2.65f, true, true},
+        {"inside the box", {1, 1, 1}, {0, 0, 0}, {0.2f, 0, 0}, 0.1f, true, true},
+        {"the box scaled towards it", {10, 1, 1}, {0, 0, 0}, {5.5f, 0, 0}, 1.0f, true, true},
+        {"the box turned away from it", {10, 1, 1}, {0, 90, 0}, {5.5f, 0, 0}, 1.0f, true, false},
+        {"an unlit material", {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, 5.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine scene(std::make_unique<HeadlessPlatform>(HeadlessOptions{}));
+        auto material = std::make_shared<Material>();
+        material->lit = c.lit;
+        SceneObject& shape = scene.CreateObject("Shape");
+        shape.GetTransform().SetLocalScale(c.scale);
+        shape.GetTransform().SetEulerAngles(c.euler);
+        MeshRenderer& drawn = shape.AddComponent<MeshRenderer>();
+        drawn.mesh = MeshBuilder::Box({1, 1, 1});
+        drawn.SetSharedMaterial(material);
+        SceneObject& lamp = scene.CreateObject("Light");
+        lamp.GetTransform().SetPosition(c.light);
+        lamp.AddComponent<Light>().range = c.range;
+        Renderer renderer(scene);
+        const auto draws = renderer.CollectDraws(FrameData{});
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].lightCount, c.reaches ? 1 : 0);
+    }
 }
 
 }  // namespace

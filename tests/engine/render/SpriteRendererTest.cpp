@@ -145,9 +145,7 @@ TEST_F(SpriteRendererTest, SpritesBlendFarToNearWithTheOtherTransparentDraws) {
     renderer.SetSprite("mark", std::make_shared<Texture>(Blank(32, 16)));
     far.sprite = "mark";
     Frame();
-    FrameData frame;
-    frame.hasCamera = true;
-    const auto draws = renderer.CollectDraws(frame);
+    const auto draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_EQ(draws[0].material, rock.get()) << "opaque first";
     EXPECT_EQ(draws[1].material, far.DrawnMaterial());
@@ -162,7 +160,7 @@ TEST_F(SpriteRendererTest, SpritesBlendFarToNearWithTheOtherTransparentDraws) {
     EXPECT_EQ(near.DrawnMaterial()->MainTexture(), nullptr) << "no sprite: a plain square";
 
     far.GetGameObject().SetActive(false);
-    EXPECT_EQ(renderer.CollectDraws(frame).size(), 3u);
+    EXPECT_EQ(renderer.CollectDraws(renderer.MakeFrame()).size(), 3u);
 }
 
 TEST_F(SpriteRendererTest, ASharedMaterialShowingTheTextureStaysShared) {
@@ -243,9 +241,7 @@ TEST_F(SpriteRendererTest, EachParticleSystemDrawsWithItsOwnMaterial) {
 
     systems[0]->GetMaterial().SetColor("_Color", Color{1, 0.5f, 0.25f, 0.5f});
     Frame();
-    FrameData frame;
-    frame.hasCamera = true;
-    const auto draws = renderer.CollectDraws(frame);
+    const auto draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].material, systems[1]->DrawnMaterial()) << "far to near";
     EXPECT_EQ(draws[1].material, systems[0]->DrawnMaterial());

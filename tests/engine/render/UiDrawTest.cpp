@@ -256,11 +256,7 @@ TEST_F(UiDrawTest, TextMeshBuildsGlyphQuadsAroundItsAnchorAndRebuildsOnlyOnChang
     EXPECT_EQ(built->VertexCount(), 5 * 4);
     EXPECT_NEAR(built->BoundsCenter().x, 0.0f, 0.05f);
     EXPECT_NEAR(built->BoundsCenter().y, 0.0f, 0.1f);
-    const auto draws = renderer.CollectDraws([&] {
-        FrameData frame;
-        frame.hasCamera = true;
-        return frame;
-    }());
+    const auto draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].mesh, built.get());
     EXPECT_EQ(draws[0].material->MainTexture(), renderer.GetFont().AtlasTexture());
@@ -283,21 +279,19 @@ TEST_F(UiDrawTest, LiveParticlesDrawAsOneCameraFacingBatchPerSystem) {
     system.emissionEnabled = false;
     system.Emit(7);
     engine->RunFrame(1.0 / 30.0);
-    FrameData frame;
-    frame.hasCamera = true;
-    auto draws = renderer.CollectDraws(frame);
+    auto draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].mesh->VertexCount(), 7 * 4);
     EXPECT_TRUE(draws[0].material->additive);
     EXPECT_FALSE(draws[0].overlay);
     system.sortingLayer = 1;
     engine->RunFrame(1.0 / 30.0);
-    draws = renderer.CollectDraws(frame);
+    draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_TRUE(draws[0].overlay) << "a sorting layer above 0 draws over the UI";
     system.Clear();
     engine->RunFrame(1.0 / 30.0);
-    EXPECT_TRUE(renderer.CollectDraws(frame).empty());
+    EXPECT_TRUE(renderer.CollectDraws(renderer.MakeFrame()).empty());
 }
 
 TEST_F(UiDrawTest, CaptureFillsTheTextureAfterTheFrameAndReportsIt) {

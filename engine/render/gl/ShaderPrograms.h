@@ -1,0 +1,23 @@
+#pragma once
+// Every shader program the GL backend links, by name: a new one is listed here, so that the
+// backend links it and the dialect check compiles it for both targets.
+
+#include <array>
+
+#include "engine/render/gl/LitShader.h"
+#include "engine/render/gl/UiShader.h"
+
+namespace gk::gl {
+
+struct ShaderProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+inline constexpr std::array<ShaderProgramSource, 2> kShaderPrograms{{
+    {"lit", kLitVertexShader, kLitFragmentShader},
+    {"UI", kUiVertexShader, kUiFragmentShader},
+}};
+
+}  // namespace gk::gl
