@@ -140,15 +140,25 @@ float ValueNoise3(glm::vec3 p, uint32_t seed) {
     return lerp(lerp(x00, x10, v), lerp(x01, x11, v), w);
 }
 
-float FractalNoise3(glm::vec3 p, uint32_t seed, int octaves) {
+namespace {
+
+// Octaves of a noise, each at twice the frequency and half the amplitude of the one before.
+template <class Point, class Noise>
+float Fractal(Point p, uint32_t seed, int octaves, Noise noise) {
     float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
     for (int i = 0; i < octaves; ++i) {
-        sum += ValueNoise3(p, seed + static_cast<uint32_t>(i) * 101u) * amplitude;
+        sum += noise(p, seed + static_cast<uint32_t>(i) * 101u) * amplitude;
         total += amplitude;
         p *= 2.0f;
         amplitude *= 0.5f;
     }
     return total > 0.0f ? sum / total : 0.0f;
+}
+
+}  // namespace
+
+float FractalNoise3(glm::vec3 p, uint32_t seed, int octaves) {
+    return Fractal(p, seed, octaves, ValueNoise3);
 }
 
 float ValueNoise2(glm::vec2 p, uint32_t seed) {
@@ -162,14 +172,7 @@ float ValueNoise2(glm::vec2 p, uint32_t seed) {
 }
 
 float FractalNoise2(glm::vec2 p, uint32_t seed, int octaves) {
-    float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
-    for (int i = 0; i < octaves; ++i) {
-        sum += ValueNoise2(p, seed + static_cast<uint32_t>(i) * 101u) * amplitude;
-        total += amplitude;
-        p *= 2.0f;
-        amplitude *= 0.5f;
-    }
-    return total > 0.0f ? sum / total : 0.0f;
+    return Fractal(p, seed, octaves, ValueNoise2);
 }
 
 namespace MeshBuilder {
