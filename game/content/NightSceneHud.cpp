@@ -135,7 +135,6 @@ void BuildHud(NightBuilder& b) {
     Transform* m = &main.GetTransform();
     ui.Label("OxygenLabel", m, {{0, 1}, {34, -18}, {160, 30}}, "oxygen", 20, TextAnchor::MiddleLeft);
     r.buttonPause = &ui.Control("ButtonPause", m, {{1, 1}, {-24, -20}, {84, 84}}, "pause", 18);
-    r.buttonHelp = &ui.Control("ButtonHelp", m, {{1, 1}, {-120, -20}, {84, 84}}, "help", 18);
     r.scareLabel = &ui.Label("ScareLabel", m, {{0.5f, 1}, {0, -20}, {420, 34}}, "", 24);
     r.bombTimerLabel = &ui.Label("BombTimerLabel", m, {{0.5f, 1}, {40, -58}, {200, 44}}, "", 34);
     r.bombImage = &ui.Image("BombImage", m, {{0.5f, 1}, {-70, -58}, {44, 44}}, t.hudInk, "bomb");
@@ -237,11 +236,14 @@ void BuildHud(NightBuilder& b) {
 
     // The screens over the night.
     SceneObject& pause = ui.Screen("PauseGUI", root, r.pauseGUI);
-    ui.Label("Title", &pause.GetTransform(), {{0.5f, 0.5f}, {0, 150}, {600, 80}}, "pause", 56);
-    r.buttonResume = &ui.Control("ButtonResume", &pause.GetTransform(), {{0.5f, 0.5f}, {0, 20}, {320, 90}}, "resume", 32);
-    r.buttonQuit = &ui.Control("ButtonQuit", &pause.GetTransform(), {{0.5f, 0.5f}, {0, -100}, {320, 90}}, "quit", 32);
+    // Help is read from the pause screen: its back button returns there, the night still held.
+    ui.Label("Title", &pause.GetTransform(), {{0.5f, 0.5f}, {0, 190}, {600, 80}}, "pause", 56);
+    r.buttonResume = &ui.Control("ButtonResume", &pause.GetTransform(), {{0.5f, 0.5f}, {0, 60}, {320, 90}}, "resume", 32);
+    r.buttonHelp = &ui.Control("ButtonHelp", &pause.GetTransform(), {{0.5f, 0.5f}, {0, -50}, {320, 90}}, "help", 32);
+    r.buttonQuit = &ui.Control("ButtonQuit", &pause.GetTransform(), {{0.5f, 0.5f}, {0, -160}, {320, 90}}, "quit", 32);
 
     SceneObject& help = ui.Screen("HelpGUI", root, r.helpGUI);
+    help.GetComponent<UiImage>()->color.a = 0.97f;  // it lies over the pause screen: hide it
     ui.Label("Title", &help.GetTransform(), {{0.5f, 0.5f}, {0, 250}, {600, 70}}, "help", 48);
     ui.Label("Body", &help.GetTransform(), {{0.5f, 0.5f}, {0, 40}, {900, 320}}, "helpText", 26, TextAnchor::UpperCenter);
     r.buttonBackHelp = &ui.Control("ButtonBackHelp", &help.GetTransform(), {{0.5f, 0}, {0, 40}, {280, 86}}, "back", 30);

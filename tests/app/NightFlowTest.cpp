@@ -200,6 +200,21 @@ TEST_F(NightFlowTest, TheBackKeyAndTheBackgroundPauseTheNightAndNothingIsBreathe
     }
 }
 
+TEST_F(NightFlowTest, HelpIsReadFromThePauseScreenAndLeadsBackToIt) {
+    Open(1);
+    Game& game = TheGame();
+    EXPECT_EQ(Play("click ButtonHelp\n"), 2) << "no help over a running night";
+    ASSERT_EQ(Play("click ButtonPause\nframes 1\nclick ButtonHelp\nframes 1\n"), 0);
+    EXPECT_EQ(game.extraRoom, Rooms::help);
+    EXPECT_TRUE(game.isPaused);
+    ASSERT_EQ(Play("click ButtonBackHelp\nframes 1\n"), 0);
+    EXPECT_EQ(game.extraRoom, Rooms::pause);
+    EXPECT_TRUE(game.isPaused);
+    ASSERT_EQ(Play("click ButtonResume\nframes 1\n"), 0);
+    EXPECT_EQ(game.extraRoom, Rooms::none);
+    EXPECT_FALSE(game.isPaused);
+}
+
 TEST_F(NightFlowTest, TheCameraRestsInATunnelOnNarrowAndWideScreens) {
     struct Case {
         const char* name;
