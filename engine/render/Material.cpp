@@ -15,6 +15,13 @@ void Material::SetColor(std::string_view property, Color value) {
     colors.insert_or_assign(std::string(property), value);
 }
 
+std::shared_ptr<Material> Material::UnlitTransparent(std::string materialName) {
+    auto material = std::make_shared<Material>(std::move(materialName), RenderQueue::Transparent);
+    material->lit = false;
+    material->doubleSided = true;
+    return material;
+}
+
 void Material::SetColorAlpha(std::string_view property, float alpha) {
     Color color = GetColor(property);
     color.a = alpha;

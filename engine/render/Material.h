@@ -20,6 +20,9 @@ public:
     Material() = default;
     explicit Material(std::string materialName, RenderQueue queue = RenderQueue::Opaque)
         : name(std::move(materialName)), renderQueue(queue) {}
+    // Drawn at its own colour, blended, from both sides: what text, sprites and particles start
+    // from.
+    [[nodiscard]] static std::shared_ptr<Material> UnlitTransparent(std::string materialName);
 
     std::string name;
     RenderQueue renderQueue = RenderQueue::Opaque;

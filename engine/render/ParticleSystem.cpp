@@ -37,10 +37,8 @@ ParticleSystem::ParticleSystem() {
 
 std::shared_ptr<Material> ParticleSystem::MakeMaterial() {
     static const std::shared_ptr<Texture> spot = SoftSpot(32);
-    auto material = std::make_shared<Material>("Particles", RenderQueue::Transparent);
-    material->lit = false;
+    auto material = Material::UnlitTransparent("Particles");
     material->additive = true;
-    material->doubleSided = true;
     material->SetTexture("_MainTex", spot);
     return material;
 }

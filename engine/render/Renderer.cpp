@@ -29,10 +29,8 @@ std::unordered_map<const Engine*, Renderer*>& Registry() {
 }
 
 std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
-    auto material = std::make_shared<Material>("Text", RenderQueue::Transparent);
-    material->lit = false;
+    auto material = Material::UnlitTransparent("Text");
     material->fogged = fogged;
-    material->doubleSided = true;
     material->SetTexture("_MainTex", atlas);
     return material;
 }

@@ -9,10 +9,7 @@ SpriteRenderer::SpriteRenderer() {
 }
 
 std::shared_ptr<Material> SpriteRenderer::MakeMaterial() {
-    auto material = std::make_shared<Material>("Sprite", RenderQueue::Transparent);
-    material->lit = false;
-    material->doubleSided = true;
-    return material;
+    return Material::UnlitTransparent("Sprite");
 }
 
 glm::vec2 SpriteRenderer::QuadSize(glm::ivec2 texturePixels) const {
