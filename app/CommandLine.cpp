@@ -115,7 +115,8 @@ const std::vector<Flag>& Flags() {
              o.gamesService = std::string(v);
              return std::nullopt;
          }},
-        {"--night", "N", "start straight in night N (1..5), skipping the loader's wait and the menu",
+        {"--night", "N",
+         "start straight in night N (1..5), skipping the loader's wait and the menu",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              int night = 0;
              if (!ParseInteger(v, night) || night < 1 || night > 5) {
@@ -127,7 +128,8 @@ const std::vector<Flag>& Flags() {
         {"--scene", "NAME", "start in the named scene instead of the loader (showcase)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              const std::optional<int> index = StartableSceneIndex(v);
-             if (!index) return "--scene needs one of " + StartableSceneNames() + ", got " + Quoted(v);
+             if (!index)
+                 return "--scene needs one of " + StartableSceneNames() + ", got " + Quoted(v);
              o.scene = index;
              return std::nullopt;
          }},

@@ -24,7 +24,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 bool Number(std::string_view text, double& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(out);
 }
 
 bool Whole(std::string_view text, int& out) {
@@ -33,7 +34,8 @@ bool Whole(std::string_view text, int& out) {
 }
 
 // Reads the arguments of one command into it; an error text when they do not fit.
-using ArgumentReader = std::function<std::string(const std::vector<std::string_view>&, ScriptCommand&)>;
+using ArgumentReader =
+    std::function<std::string(const std::vector<std::string_view>&, ScriptCommand&)>;
 
 struct CommandForm {
     CommandKind kind;
@@ -43,64 +45,96 @@ struct CommandForm {
     ArgumentReader read;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string ReadSeconds(std::string_view word, double& seconds) {
-    if (!Number(word, seconds) || seconds < 0) return "needs seconds (a number from 0 up), got " + Quoted(word);
+    if (!Number(word, seconds) || seconds < 0)
+        return "needs seconds (a number from 0 up), got " + Quoted(word);
     return {};
 }
 
 std::string ReadPoint(std::string_view x, std::string_view y, glm::vec2& point) {
     double px = 0, py = 0;
-    if (!Number(x, px) || !Number(y, py)) return "needs X Y in screen pixels, got " + Quoted(x) + " " + Quoted(y);
+    if (!Number(x, px) || !Number(y, py))
+        return "needs X Y in screen pixels, got " + Quoted(x) + " " + Quoted(y);
     point = {static_cast<float>(px), static_cast<float>(py)};
     return {};
 }
 
 const std::map<std::string_view, CommandForm>& Commands() {
     static const std::map<std::string_view, CommandForm> commands = {
-        {"wait", {CommandKind::Wait, 1, 1, "wait SECONDS", [](const auto& a, ScriptCommand& c) { return ReadSeconds(a[0], c.seconds); }}},
-        {"frames", {CommandKind::Frames, 1, 1, "frames N", [](const auto& a, ScriptCommand& c) -> std::string {
-             if (!Whole(a[0], c.frames) || c.frames < 0) return "needs a whole number of frames from 0 up, got " + Quoted(a[0]);
-             return {};
-         }}},
-        {"tap", {CommandKind::Tap, 2, 2, "tap X Y", [](const auto& a, ScriptCommand& c) { return ReadPoint(a[0], a[1], c.position); }}},
-        {"tapobject", {CommandKind::TapObject, 1, 1, "tapobject NAME", [](const auto& a, ScriptCommand& c) {
-             c.name = std::string(a[0]);
-             return std::string();
-         }}},
-        {"touch", {CommandKind::Touch, 3, 4, "touch down|move|up X Y [FINGER]", [](const auto& a, ScriptCommand& c) -> std::string {
-             if (a[0] == "down") c.event = InputEventType::TouchDown;
-             else if (a[0] == "move") c.event = InputEventType::TouchMove;
-             else if (a[0] == "up") c.event = InputEventType::TouchUp;
-             else return "needs down, move or up, got " + Quoted(a[0]);
-             if (auto error = ReadPoint(a[1], a[2], c.position); !error.empty()) return error;
-             if (a.size() == 4 && (!Whole(a[3], c.finger) || c.finger < 0)) return "needs a finger number from 0 up, got " + Quoted(a[3]);
-             return {};
-         }}},
-        {"mouse", {CommandKind::Mouse, 3, 3, "mouse down|move|up X Y", [](const auto& a, ScriptCommand& c) -> std::string {
-             if (a[0] == "down") c.event = InputEventType::MouseDown;
-             else if (a[0] == "move") c.event = InputEventType::MouseMove;
-             else if (a[0] == "up") c.event = InputEventType::MouseUp;
-             else return "needs down, move or up, got " + Quoted(a[0]);
-             return ReadPoint(a[1], a[2], c.position);
-         }}},
-        {"click", {CommandKind::Click, 1, 1, "click NAME", [](const auto& a, ScriptCommand& c) {
-             c.name = std::string(a[0]);
-             return std::string();
-         }}},
-        {"hold", {CommandKind::Hold, 2, 2, "hold NAME SECONDS", [](const auto& a, ScriptCommand& c) {
-             c.name = std::string(a[0]);
-             return ReadSeconds(a[1], c.seconds);
-         }}},
+        {"wait",
+         {CommandKind::Wait, 1, 1, "wait SECONDS",
+          [](const auto& a, ScriptCommand& c) { return ReadSeconds(a[0], c.seconds); }}},
+        {"frames",
+         {CommandKind::Frames, 1, 1, "frames N",
+          [](const auto& a, ScriptCommand& c) -> std::string {
+              if (!Whole(a[0], c.frames) || c.frames < 0)
+                  return "needs a whole number of frames from 0 up, got " + Quoted(a[0]);
+              return {};
+          }}},
+        {"tap",
+         {CommandKind::Tap, 2, 2, "tap X Y",
+          [](const auto& a, ScriptCommand& c) { return ReadPoint(a[0], a[1], c.position); }}},
+        {"tapobject",
+         {CommandKind::TapObject, 1, 1, "tapobject NAME",
+          [](const auto& a, ScriptCommand& c) {
+              c.name = std::string(a[0]);
+              return std::string();
+          }}},
+        {"touch",
+         {CommandKind::Touch, 3, 4, "touch down|move|up X Y [FINGER]",
+          [](const auto& a, ScriptCommand& c) -> std::string {
+              if (a[0] == "down")
+                  c.event = InputEventType::TouchDown;
+              else if (a[0] == "move")
+                  c.event = InputEventType::TouchMove;
+              else if (a[0] == "up")
+                  c.event = InputEventType::TouchUp;
+              else
+                  return "needs down, move or up, got " + Quoted(a[0]);
+              if (auto error = ReadPoint(a[1], a[2], c.position); !error.empty()) return error;
+              if (a.size() == 4 && (!Whole(a[3], c.finger) || c.finger < 0))
+                  return "needs a finger number from 0 up, got " + Quoted(a[3]);
+              return {};
+          }}},
+        {"mouse",
+         {CommandKind::Mouse, 3, 3, "mouse down|move|up X Y",
+          [](const auto& a, ScriptCommand& c) -> std::string {
+              if (a[0] == "down")
+                  c.event = InputEventType::MouseDown;
+              else if (a[0] == "move")
+                  c.event = InputEventType::MouseMove;
+              else if (a[0] == "up")
+                  c.event = InputEventType::MouseUp;
+              else
+                  return "needs down, move or up, got " + Quoted(a[0]);
+              return ReadPoint(a[1], a[2], c.position);
+          }}},
+        {"click",
+         {CommandKind::Click, 1, 1, "click NAME",
+          [](const auto& a, ScriptCommand& c) {
+              c.name = std::string(a[0]);
+              return std::string();
+          }}},
+        {"hold",
+         {CommandKind::Hold, 2, 2, "hold NAME SECONDS",
+          [](const auto& a, ScriptCommand& c) {
+              c.name = std::string(a[0]);
+              return ReadSeconds(a[1], c.seconds);
+          }}},
         {"back", {CommandKind::Back, 0, 0, "back", nullptr}},
         {"background", {CommandKind::Background, 0, 0, "background", nullptr}},
         {"foreground", {CommandKind::Foreground, 0, 0, "foreground", nullptr}},
         {"quit", {CommandKind::Quit, 0, 0, "quit", nullptr}},
-        {"screenshot", {CommandKind::Screenshot, 1, 1, "screenshot FILE", [](const auto& a, ScriptCommand& c) {
-             c.name = std::string(a[0]);
-             return std::string();
-         }}},
+        {"screenshot",
+         {CommandKind::Screenshot, 1, 1, "screenshot FILE",
+          [](const auto& a, ScriptCommand& c) {
+              c.name = std::string(a[0]);
+              return std::string();
+          }}},
         {"state", {CommandKind::State, 0, 0, "state", nullptr}},
     };
     return commands;
@@ -119,7 +153,8 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const std::vector<std::string_view> words = Words(line);
         if (words.empty()) {
             if (end == text.size()) break;
@@ -132,11 +167,12 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
         const std::vector<std::string_view> arguments(words.begin() + 1, words.end());
         if (arguments.size() < form.minArguments || arguments.size() > form.maxArguments) {
             return where + std::string(words[0]) + " takes " +
-                   (form.minArguments == form.maxArguments ? std::to_string(form.minArguments)
-                                                           : std::to_string(form.minArguments) + " to " +
-                                                                 std::to_string(form.maxArguments)) +
-                   " argument" + (form.maxArguments == 1 ? "" : "s") + ", got " + std::to_string(arguments.size()) +
-                   " (" + std::string(form.usage) + ")";
+                   (form.minArguments == form.maxArguments
+                        ? std::to_string(form.minArguments)
+                        : std::to_string(form.minArguments) + " to " +
+                              std::to_string(form.maxArguments)) +
+                   " argument" + (form.maxArguments == 1 ? "" : "s") + ", got " +
+                   std::to_string(arguments.size()) + " (" + std::string(form.usage) + ")";
         }
         ScriptCommand command;
         command.kind = form.kind;
@@ -154,9 +190,11 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
 
 std::variant<Script, std::string> LoadScript(const std::filesystem::path& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return "cannot read script " + Quoted(path.string()) + ": it is a folder";
+    if (std::filesystem::is_directory(path, error))
+        return "cannot read script " + Quoted(path.string()) + ": it is a folder";
     std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot read script " + Quoted(path.string()) + ": no such file or no permission";
+    if (!file)
+        return "cannot read script " + Quoted(path.string()) + ": no such file or no permission";
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) return "cannot read script " + Quoted(path.string());

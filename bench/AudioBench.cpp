@@ -37,7 +37,8 @@ void AudioUpdateSixteenSources(benchmark::State& state) {
     std::vector<gk::AudioSource*> sources;
     for (int i = 0; i < 16; ++i) {
         gk::SceneObject& object = engine.CreateObject("speaker");
-        object.GetTransform().SetPosition({random.Range(-10.0f, 10.0f), 1.0f, random.Range(-10.0f, 10.0f)});
+        object.GetTransform().SetPosition(
+            {random.Range(-10.0f, 10.0f), 1.0f, random.Range(-10.0f, 10.0f)});
         auto& source = object.AddComponent<gk::AudioSource>();
         source.playOnAwake = false;
         source.clip = clip;

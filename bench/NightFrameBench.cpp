@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/App.h"
 #include "bench/FrameTimes.h"
@@ -146,7 +146,8 @@ BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     for (const gk::Room& room : gk::kRooms) {
-        benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(), gk::NightFrame, room)
+        benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(),
+                                     gk::NightFrame, room)
             ->Iterations(300)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

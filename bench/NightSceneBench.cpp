@@ -48,7 +48,8 @@ void BM_NightFireLoop(benchmark::State& state) {
 BENCHMARK(BM_NightFireLoop)->Unit(benchmark::kMillisecond);
 
 void BM_NightRockBlock(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(gk::MeshBuilder::RockBlock({3, 3, 1}, 0.3f, 7, 8));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gk::MeshBuilder::RockBlock({3, 3, 1}, 0.3f, 7, 8));
 }
 BENCHMARK(BM_NightRockBlock)->Unit(benchmark::kMicrosecond);
 

@@ -76,13 +76,15 @@ struct BareTable {
 
     BareTable() {
         SavedRecord record;
-        for (const std::string& key : record.store.Keys()) rows.emplace_back(key, record.store.GetString(key));
+        for (const std::string& key : record.store.Keys())
+            rows.emplace_back(key, record.store.GetString(key));
         if (sqlite3_open((folder / "bare.db").c_str(), &db) != SQLITE_OK) std::abort();
         // The store's own durability settings, so the floor pays for the same syncs.
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(
+            db, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+            nullptr, nullptr, nullptr);
         Write();
     }
     ~BareTable() {
@@ -92,11 +94,12 @@ struct BareTable {
     void Write() {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?, ?)", -1, &insert,
-                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?, ?)", -1,
+                           &insert, nullptr);
         for (const auto& [key, value] : rows) {
             sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -105,7 +108,8 @@ struct BareTable {
     }
     size_t Read() {
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY rowid", -1, &select, nullptr);
+        sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY rowid", -1, &select,
+                           nullptr);
         size_t bytes = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));

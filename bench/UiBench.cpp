@@ -65,14 +65,18 @@ BENCHMARK(BM_UiDrawOrder200);
 
 void BM_TextLayoutParagraph(benchmark::State& state) {
     std::string text;
-    for (int i = 0; i < 10; ++i) text += "The torches are burning low and <size=28>something</size> breathes below. ";
+    for (int i = 0; i < 10; ++i)
+        text += "The torches are burning low and <size=28>something</size> breathes below. ";
     TextLayoutSettings settings;
     settings.fontSize = 20;
     settings.boxSize = {600, 400};
     settings.alignment = TextAnchor::MiddleCenter;
-    const GlyphAdvance advance = [](char32_t, int size) { return static_cast<float>(size) * 0.55f; };
+    const GlyphAdvance advance = [](char32_t, int size) {
+        return static_cast<float>(size) * 0.55f;
+    };
     for (auto _ : state) benchmark::DoNotOptimize(LayoutText(text, settings, advance));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextLayoutParagraph);
 

@@ -26,8 +26,8 @@ struct VoiceSettings {
     float gain = 1.0f;   // every factor applied: volume, mixer, distance
     float pitch = 1.0f;  // playback speed; 1 is the clip's own
     bool loop = false;
-    bool spatial = false;           // placed in the world (panned) rather than at the listener
-    glm::vec3 position{0.0f};       // world position (engine space: left-handed, +z forward)
+    bool spatial = false;      // placed in the world (panned) rather than at the listener
+    glm::vec3 position{0.0f};  // world position (engine space: left-handed, +z forward)
 };
 
 class AudioBackend {
@@ -48,7 +48,8 @@ public:
     [[nodiscard]] virtual double GetTime(VoiceId voice) = 0;
     virtual void SetTime(VoiceId voice, double seconds) = 0;
     virtual void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) = 0;
-    // Real seconds went by (the frame's unscaled time); a device with a clock of its own ignores it.
+    // Real seconds went by (the frame's unscaled time); a device with a clock of its own ignores
+    // it.
     virtual void Advance(double seconds) { (void)seconds; }
     [[nodiscard]] virtual int VoiceCount() const = 0;
 };

@@ -13,8 +13,8 @@ namespace {
 std::atomic<uint64_t> nextClipId{1};
 
 void PutU32(std::ofstream& out, uint32_t value) {
-    const char bytes[4] = {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff),
-                           char((value >> 24) & 0xff)};
+    const char bytes[4] = {char(value & 0xff), char((value >> 8) & 0xff),
+                           char((value >> 16) & 0xff), char((value >> 24) & 0xff)};
     out.write(bytes, 4);
 }
 void PutU16(std::ofstream& out, uint16_t value) {
@@ -46,7 +46,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<fl
                                                 int channels, int frequency) {
     auto clip = Make(std::move(name), channels, frequency);
     samples.resize(samples.size() - samples.size() % clip->channels);
-    for (float& sample : samples) sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+    for (float& sample : samples)
+        sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
     clip->frames = static_cast<int64_t>(samples.size()) / clip->channels;
     clip->floats = std::move(samples);
     clip->format = SampleFormat::Float32;

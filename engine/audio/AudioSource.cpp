@@ -15,9 +15,13 @@ AudioSource::~AudioSource() {
     std::erase(system->sources, this);
 }
 
-AudioBackend* AudioSource::Backend() const { return system ? system->backend.get() : nullptr; }
+AudioBackend* AudioSource::Backend() const {
+    return system ? system->backend.get() : nullptr;
+}
 
-void AudioSource::Awake() { Attach(); }
+void AudioSource::Awake() {
+    Attach();
+}
 
 bool AudioSource::Attach() {
     if (system) return true;
@@ -144,7 +148,8 @@ void AudioSource::UnPause() {
     AudioBackend* backend = Backend();
     if (!paused || !backend) return;
     paused = false;
-    if (voice && phase == Phase::Playing && backend->State(voice) == VoiceState::Paused) backend->Play(voice);
+    if (voice && phase == Phase::Playing && backend->State(voice) == VoiceState::Paused)
+        backend->Play(voice);
     for (const Shot& shot : shots) {
         if (backend->State(shot.voice) == VoiceState::Paused) backend->Play(shot.voice);
     }
@@ -167,9 +172,11 @@ bool AudioSource::IsPlaying() const {
     AudioBackend* backend = Backend();
     if (paused || !backend) return false;
     if (phase == Phase::Waiting) return true;
-    if (phase == Phase::Playing && voice && backend->State(voice) == VoiceState::Playing) return true;
-    return std::any_of(shots.begin(), shots.end(),
-                       [&](const Shot& shot) { return backend->State(shot.voice) == VoiceState::Playing; });
+    if (phase == Phase::Playing && voice && backend->State(voice) == VoiceState::Playing)
+        return true;
+    return std::any_of(shots.begin(), shots.end(), [&](const Shot& shot) {
+        return backend->State(shot.voice) == VoiceState::Playing;
+    });
 }
 
 float AudioSource::GetTime() const {
@@ -182,7 +189,8 @@ void AudioSource::SetTime(float seconds) {
     AudioBackend* backend = Backend();
     const double length = clip ? clip->Length() : 0.0;
     const double at = std::clamp(static_cast<double>(seconds), 0.0, length);
-    if (phase == Phase::Playing && voice && backend && backend->State(voice) != VoiceState::Stopped) {
+    if (phase == Phase::Playing && voice && backend &&
+        backend->State(voice) != VoiceState::Stopped) {
         backend->SetTime(voice, at);
         return;
     }

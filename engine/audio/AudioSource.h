@@ -6,7 +6,8 @@
 //   PlayOneShot     plays another clip over the main one, scaled by volumeScale, to its end
 //   Pause/UnPause   a paused source reads as not playing and keeps its position
 //   Stop            stops the clip and every one-shot; the position goes back to 0
-//   GetTime/SetTime play position of the main clip in seconds, on a playing, paused or stopped source
+//   GetTime/SetTime play position of the main clip in seconds, on a playing, paused or stopped
+//   source
 // The fields take effect at the next audio update (and at Play). Positions run on real time,
 // not game time: a time scale of 0 does not stop sounds. Disabling the source stops it; with
 // playOnAwake it plays whenever it becomes enabled.

@@ -43,7 +43,9 @@ AudioSystem* AudioSystem::Of(const Engine& engine) {
     return nullptr;
 }
 
-AudioListener* AudioSystem::ActiveListener() const { return listeners.empty() ? nullptr : listeners.front(); }
+AudioListener* AudioSystem::ActiveListener() const {
+    return listeners.empty() ? nullptr : listeners.front();
+}
 
 std::vector<AudioSource*> AudioSystem::PlayingSources() const {
     std::vector<AudioSource*> playing;

@@ -11,7 +11,9 @@ VoiceId NullAudioBackend::CreateVoice() {
     return id;
 }
 
-void NullAudioBackend::DestroyVoice(VoiceId voice) { voices.erase(voice); }
+void NullAudioBackend::DestroyVoice(VoiceId voice) {
+    voices.erase(voice);
+}
 
 NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) {
     auto found = voices.find(voice);

@@ -35,7 +35,9 @@ ALenum FormatOf(const AudioClip& clip) {
 }
 
 // Engine space is left-handed with +z forward; OpenAL's is right-handed with -z forward.
-glm::vec3 ToAl(glm::vec3 v) { return {v.x, v.y, -v.z}; }
+glm::vec3 ToAl(glm::vec3 v) {
+    return {v.x, v.y, -v.z};
+}
 
 }  // namespace
 
@@ -66,8 +68,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, std::s
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto device = std::make_unique<Device>();
-    device->renderSamples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    device->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !device->renderSamples) {
         error = "the loopback functions are missing";
         return nullptr;
@@ -77,8 +79,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, std::s
         error = "the loopback device could not be opened";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
                                  0};
     device->context = alcCreateContext(device->device, attributes);
     if (!device->context) {
@@ -238,7 +246,8 @@ void OpenAlBackend::SetTime(VoiceId voice, double seconds) {
     Voice* v = Find(voice);
     if (!v || !v->clip) return;
     const int64_t last = std::max<int64_t>(0, v->clip->Samples() - 1);
-    const auto frame = std::clamp<int64_t>(static_cast<int64_t>(seconds * v->clip->Frequency() + 0.5), 0, last);
+    const auto frame =
+        std::clamp<int64_t>(static_cast<int64_t>(seconds * v->clip->Frequency() + 0.5), 0, last);
     if (State(voice) == VoiceState::Stopped) {
         v->cue = static_cast<double>(frame) / v->clip->Frequency();
         return;

@@ -14,16 +14,20 @@ namespace gk {
 std::string TypeName(const Component& component) {
     const char* mangled = typeid(component).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-Transform& Component::GetTransform() const { return object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return object->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return object->GetEngine();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -31,20 +35,32 @@ void Component::SetEnabled(bool value) {
     GetEngine().RefreshComponent(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return StartRoutine({}, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return StartRoutine({}, std::move(routine));
+}
 
 RoutineHandle Component::StartRoutine(std::string_view name, Routine routine) {
     return GetEngine().routines.Start(*this, name, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().routines.Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().routines.Stop(handle);
+}
 
-void Component::StopRoutine(std::string_view name) { GetEngine().routines.StopNamed(*this, name); }
+void Component::StopRoutine(std::string_view name) {
+    GetEngine().routines.StopNamed(*this, name);
+}
 
-void Component::StopAllRoutines() { GetEngine().routines.StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().routines.StopAll(*this);
+}
 
-void Component::Destroy(SceneObject& target, float delay) const { GetEngine().Destroy(target, delay); }
+void Component::Destroy(SceneObject& target, float delay) const {
+    GetEngine().Destroy(target, delay);
+}
 
-void Component::Destroy(Component& target, float delay) const { GetEngine().Destroy(target, delay); }
+void Component::Destroy(Component& target, float delay) const {
+    GetEngine().Destroy(target, delay);
+}
 
 }  // namespace gk

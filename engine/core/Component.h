@@ -41,7 +41,10 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     // A message sent by name (SendMessage / SendMessageUpwards). Return true when answered.
-    virtual bool ReceiveMessage(std::string_view message) { (void)message; return false; }
+    virtual bool ReceiveMessage(std::string_view message) {
+        (void)message;
+        return false;
+    }
 
     [[nodiscard]] SceneObject& GetGameObject() const { return *object; }
     [[nodiscard]] Transform& GetTransform() const;

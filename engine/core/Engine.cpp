@@ -56,7 +56,8 @@ SceneObject& Engine::Instantiate(const Template& from) {
     return root;
 }
 
-SceneObject& Engine::Instantiate(const Template& from, glm::vec3 position, glm::quat rotation, Transform* parent) {
+SceneObject& Engine::Instantiate(const Template& from, glm::vec3 position, glm::quat rotation,
+                                 Transform* parent) {
     BeginBuild();
     SceneObject& root = from(*this);
     root.GetTransform().SetPosition(position);
@@ -74,7 +75,9 @@ SceneObject& Engine::Instantiate(const Template& from, Transform* parent) {
     return root;
 }
 
-void Engine::BeginBuild() { ++buildDepth; }
+void Engine::BeginBuild() {
+    ++buildDepth;
+}
 
 void Engine::EndBuild() {
     if (buildDepth <= 0 || --buildDepth > 0) return;
@@ -83,7 +86,8 @@ void Engine::EndBuild() {
     for (const Handle<SceneObject>& handle : waking) {
         SceneObject* object = handle.Get();
         if (!object || object->destroyed) continue;
-        for (size_t i = 0; i < object->components.size(); ++i) RefreshComponent(*object->components[i]);
+        for (size_t i = 0; i < object->components.size(); ++i)
+            RefreshComponent(*object->components[i]);
     }
 }
 
@@ -103,7 +107,8 @@ void Engine::RefreshComponent(Component& component) {
         component.awoken = true;
         Guard(component, "Awake", [&] { component.Awake(); });
     }
-    const bool wanted = component.enabled && object.activeInHierarchy && component.awoken && !component.destroyed;
+    const bool wanted =
+        component.enabled && object.activeInHierarchy && component.awoken && !component.destroyed;
     if (wanted && !component.live) {
         component.live = true;
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
@@ -133,7 +138,8 @@ void Engine::RunStarts() {
     startQueue.clear();
 }
 
-void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*step)(), const char* name) {
+void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*step)(),
+                        const char* name) {
     // Components added during the loop are appended; they have not started, so they wait.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* component = list[i];
@@ -142,7 +148,9 @@ void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*step)()
     }
 }
 
-void Engine::RunFrame() { RunFrame(platform->FrameDelta()); }
+void Engine::RunFrame() {
+    RunFrame(platform->FrameDelta());
+}
 
 void Engine::RunFrame(double realDelta) {
     if (quitting) return;
@@ -173,9 +181,15 @@ void Engine::Run() {
 void Engine::HandleAppEvents() {
     for (AppEvent event : appEvents) {
         switch (event) {
-            case AppEvent::Pause: SendApplicationPause(true); break;
-            case AppEvent::Resume: SendApplicationPause(false); break;
-            case AppEvent::Quit: Quit(); break;
+            case AppEvent::Pause:
+                SendApplicationPause(true);
+                break;
+            case AppEvent::Resume:
+                SendApplicationPause(false);
+                break;
+            case AppEvent::Quit:
+                Quit();
+                break;
         }
     }
     appEvents.clear();
@@ -200,10 +214,13 @@ void Engine::Quit() {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-    if (std::find(systems.begin(), systems.end(), &system) == systems.end()) systems.push_back(&system);
+    if (std::find(systems.begin(), systems.end(), &system) == systems.end())
+        systems.push_back(&system);
 }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    std::erase(systems, &system);
+}
 
 uint64_t Engine::ClockSeed() const {
     if (seedOverride) return *seedOverride;
@@ -213,18 +230,20 @@ uint64_t Engine::ClockSeed() const {
 void Engine::Destroy(SceneObject& object, float delay) {
     if (object.destroyRequested || object.destroyed) return;
     object.destroyRequested = true;
-    destroyRequests.push_back({Handle<SceneObject>(object), {}, time.GameTimeExact() + std::max(0.0f, delay)});
+    destroyRequests.push_back(
+        {Handle<SceneObject>(object), {}, time.GameTimeExact() + std::max(0.0f, delay)});
 }
 
 void Engine::Destroy(Component& component, float delay) {
     if (component.destroyRequested || component.destroyed) return;
     if (&component == &component.GetGameObject().GetTransform()) {
-        Log::Error("A transform cannot be destroyed on its own; destroy \"" + component.GetGameObject().name +
-                   "\" instead");
+        Log::Error("A transform cannot be destroyed on its own; destroy \"" +
+                   component.GetGameObject().name + "\" instead");
         return;
     }
     component.destroyRequested = true;
-    destroyRequests.push_back({{}, Handle<Component>(component), time.GameTimeExact() + std::max(0.0f, delay)});
+    destroyRequests.push_back(
+        {{}, Handle<Component>(component), time.GameTimeExact() + std::max(0.0f, delay)});
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
@@ -274,7 +293,8 @@ void Engine::FreeDestroyed() {
     for (auto& object : scene.objects) {
         if (object->destroyed) {
             Transform& transform = object->GetTransform();
-            if (transform.GetParent() && !transform.GetParent()->GetGameObject().destroyed) transform.Detach();
+            if (transform.GetParent() && !transform.GetParent()->GetGameObject().destroyed)
+                transform.Detach();
             continue;
         }
         auto& components = object->components;
@@ -294,7 +314,8 @@ void Engine::FreeDestroyed() {
             freed.push_back(std::move(object));
         }
     }
-    std::erase_if(scene.objects, [](const std::unique_ptr<SceneObject>& object) { return !object; });
+    std::erase_if(scene.objects,
+                  [](const std::unique_ptr<SceneObject>& object) { return !object; });
     // Children are freed with the same batch; drop links between freed objects first.
     for (auto& object : freed) {
         object->GetTransform().children.clear();

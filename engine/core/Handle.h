@@ -43,8 +43,8 @@ public:
     }
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : lifeline(other.lifeline) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : lifeline(other.lifeline) {}
 
     [[nodiscard]] T* Get() const {
         if (!lifeline || !lifeline->target) return nullptr;

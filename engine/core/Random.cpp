@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -44,11 +46,14 @@ float Random::Value() {
     return UnitFromBits(NextBits());  // both 0 and 1 can come up
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
+    const uint64_t span =
+        static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
     // Rejection keeps the draw uniform for spans that do not divide 2^64.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t bits;
@@ -65,7 +70,9 @@ glm::vec3 Random::OnUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-glm::vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+glm::vec3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 glm::vec2 Random::InsideUnitCircle() {
     const float angle = Range(0.0f, 2.0f * kPi);
@@ -77,7 +84,8 @@ glm::quat Random::RotationUniform() {
     // Shoemake's method: uniform over the rotation group.
     const float u1 = Value(), u2 = Range(0.0f, 2.0f * kPi), u3 = Range(0.0f, 2.0f * kPi);
     const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
-    return glm::normalize(glm::quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)));
+    return glm::normalize(
+        glm::quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)));
 }
 
 }  // namespace gk

@@ -32,7 +32,9 @@ public:
     glm::quat RotationUniform();
     uint64_t NextBits();
     // How Value() maps 64 random bits onto [0, 1]: the top 24 bits over 2^24 - 1 steps.
-    static float UnitFromBits(uint64_t bits) { return static_cast<float>(bits >> 40) / 16777215.0f; }
+    static float UnitFromBits(uint64_t bits) {
+        return static_cast<float>(bits >> 40) / 16777215.0f;
+    }
 
 private:
     uint64_t state[4];

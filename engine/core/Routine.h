@@ -32,7 +32,8 @@ public:
 
 private:
     friend class RoutineScheduler;
-    RoutineHandle(RoutineScheduler* s, uint32_t i, uint32_t g) : scheduler(s), slot(i), generation(g) {}
+    RoutineHandle(RoutineScheduler* s, uint32_t i, uint32_t g)
+        : scheduler(s), slot(i), generation(g) {}
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = 0;
     uint32_t generation = 0;
@@ -47,10 +48,18 @@ struct Wait {
     RoutineHandle routine;
 };
 
-[[nodiscard]] inline Wait NextFrame() { return {WaitKind::NextFrame, 0.0f, {}}; }
-[[nodiscard]] inline Wait WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
-[[nodiscard]] inline Wait EndOfFrame() { return {WaitKind::EndOfFrame, 0.0f, {}}; }
-[[nodiscard]] inline Wait WaitFor(RoutineHandle routine) { return {WaitKind::Routine, 0.0f, routine}; }
+[[nodiscard]] inline Wait NextFrame() {
+    return {WaitKind::NextFrame, 0.0f, {}};
+}
+[[nodiscard]] inline Wait WaitForSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
+[[nodiscard]] inline Wait EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0f, {}};
+}
+[[nodiscard]] inline Wait WaitFor(RoutineHandle routine) {
+    return {WaitKind::Routine, 0.0f, routine};
+}
 
 class [[nodiscard]] Routine {
 public:

@@ -17,19 +17,23 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 
 void LogRoutineFailure(const Component& owner, const char* what) {
-    Log::Error("Exception in a routine of " + TypeName(owner) + " on \"" + owner.GetGameObject().name + "\": " + what);
+    Log::Error("Exception in a routine of " + TypeName(owner) + " on \"" +
+               owner.GetGameObject().name + "\": " + what);
 }
 
 }  // namespace
 
-bool RoutineHandle::IsRunning() const { return scheduler && scheduler->IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+    return scheduler && scheduler->IsRunning(*this);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& slot : slots) slot.routine.Reset();
 }
 
 bool RoutineScheduler::Live(uint32_t slot, uint32_t generation) const {
-    return slot < slots.size() && slots[slot].generation == generation && slots[slot].state != State::Free;
+    return slot < slots.size() && slots[slot].generation == generation &&
+           slots[slot].state != State::Free;
 }
 
 bool RoutineScheduler::Waiting(Entry entry) const {
@@ -46,8 +50,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, Routine routine) {
     if (!routine) return {};
     if (!owner.GetGameObject().ActiveInHierarchy()) {
-        Log::Warning("A routine of " + TypeName(owner) + " could not start: \"" + owner.GetGameObject().name +
-                     "\" is inactive");
+        Log::Warning("A routine of " + TypeName(owner) + " could not start: \"" +
+                     owner.GetGameObject().name + "\" is inactive");
         return {};
     }
     uint32_t index;
@@ -138,7 +142,8 @@ void RoutineScheduler::Finish(uint32_t index) {
         for (const Entry& entry : routineQueue) {
             if (!Waiting(entry)) continue;
             const RoutineHandle& awaited = slots[entry.slot].wait.routine;
-            if (awaited.scheduler == this && awaited.slot == index && awaited.generation == finishedGeneration) {
+            if (awaited.scheduler == this && awaited.slot == index &&
+                awaited.generation == finishedGeneration) {
                 ready.push_back(entry);
             }
         }
@@ -161,7 +166,8 @@ void RoutineScheduler::StopNamed(const Component& owner, std::string_view name) 
     if (owner.routineCount == 0) return;
     const size_t hash = std::hash<std::string_view>{}(name);
     for (uint32_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].state != State::Free && slots[i].owner == &owner && slots[i].nameHash == hash) {
+        if (slots[i].state != State::Free && slots[i].owner == &owner &&
+            slots[i].nameHash == hash) {
             Stop(HandleOf(i));
         }
     }
@@ -174,17 +180,21 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
-bool RoutineScheduler::FrameDue(const Slot& slot) const { return time.FrameCount() >= slot.resumeFrame; }
+bool RoutineScheduler::FrameDue(const Slot& slot) const {
+    return time.FrameCount() >= slot.resumeFrame;
+}
 
 bool RoutineScheduler::TimeDue(const Slot& slot) const {
-    return time.FrameCount() >= slot.resumeFrame && time.GameTimeExact() + kTimeTolerance >= slot.resumeTime;
+    return time.FrameCount() >= slot.resumeFrame &&
+           time.GameTimeExact() + kTimeTolerance >= slot.resumeTime;
 }
 
 bool RoutineScheduler::RoutineDue(const Slot& slot) const {
     return time.FrameCount() >= slot.resumeFrame && !IsRunning(slot.wait.routine);
 }
 
-void RoutineScheduler::CollectDue(std::vector<Entry>& queue, bool (RoutineScheduler::*due)(const Slot&) const) {
+void RoutineScheduler::CollectDue(std::vector<Entry>& queue,
+                                  bool (RoutineScheduler::*due)(const Slot&) const) {
     size_t kept = 0;
     for (size_t i = 0; i < queue.size(); ++i) {
         const Entry entry = queue[i];

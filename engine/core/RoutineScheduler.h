@@ -60,7 +60,9 @@ private:
     };
     enum class Phase : uint8_t { Idle, Frame, EndOfFrame };
 
-    RoutineHandle HandleOf(uint32_t slot) const { return {const_cast<RoutineScheduler*>(this), slot, slots[slot].generation}; }
+    RoutineHandle HandleOf(uint32_t slot) const {
+        return {const_cast<RoutineScheduler*>(this), slot, slots[slot].generation};
+    }
     bool Live(uint32_t slot, uint32_t generation) const;
     bool Waiting(Entry entry) const;
     void Resume(uint32_t slot);

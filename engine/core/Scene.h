@@ -41,7 +41,9 @@ public:
         return found;
     }
 
-    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Objects() const {
+        return objects;
+    }
     [[nodiscard]] int ObjectCount() const { return static_cast<int>(objects.size()); }
 
 private:

@@ -5,7 +5,8 @@
 
 namespace gk {
 
-SceneObject::SceneObject(Engine& owner, std::string objectName) : name(std::move(objectName)), engine(owner) {
+SceneObject::SceneObject(Engine& owner, std::string objectName)
+    : name(std::move(objectName)), engine(owner) {
     auto own = std::make_unique<Transform>();
     transform = own.get();
     Attach(std::move(own), 0);
@@ -57,14 +58,15 @@ void SceneObject::SendMessage(std::string_view message) {
         try {
             component.ReceiveMessage(message);
         } catch (const std::exception& error) {
-            Log::Error("Exception in " + TypeName(component) + " answering \"" + std::string(message) + "\" on \"" +
-                       name + "\": " + error.what());
+            Log::Error("Exception in " + TypeName(component) + " answering \"" +
+                       std::string(message) + "\" on \"" + name + "\": " + error.what());
         }
     }
 }
 
 void SceneObject::SendMessageUpwards(std::string_view message) {
-    for (Transform* at = transform; at; at = at->GetParent()) at->GetGameObject().SendMessage(message);
+    for (Transform* at = transform; at; at = at->GetParent())
+        at->GetGameObject().SendMessage(message);
 }
 
 }  // namespace gk

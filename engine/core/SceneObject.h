@@ -77,7 +77,9 @@ public:
     void SendMessage(std::string_view message);
     void SendMessageUpwards(std::string_view message);
 
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const {
+        return components;
+    }
 
 private:
     friend class Engine;
@@ -104,7 +106,8 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy) return nullptr;
     if (T* found = GetComponent<T>()) return found;
     for (Transform* child : transform->Children()) {
-        if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+            return found;
     }
     return nullptr;
 }

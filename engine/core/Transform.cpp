@@ -31,13 +31,17 @@ void Transform::SetLocalScale(glm::vec3 value) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return gk::EulerAngles(localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return gk::EulerAngles(localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1.0f), localScale);
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                          glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
         if (parent) {
             world = parent->LocalToWorld() * local;
             worldRotation = glm::normalize(parent->Rotation() * localRotation);
@@ -50,7 +54,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(glm::vec3 value) {
     SetLocalPosition(parent ? parent->InverseTransformPoint(value) : value);
@@ -65,8 +71,12 @@ void Transform::SetRotation(glm::quat value) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * value : value);
 }
 
-glm::vec3 Transform::EulerAngles() const { return gk::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return gk::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(Euler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     return parent ? parent->LossyScale() * localScale : localScale;

@@ -71,7 +71,8 @@ bool Input::Apply(const InputEvent& event) {
             if (live->phase == TouchPhase::Began) return false;
             live->deltaPosition += event.position - live->position;
             live->position = event.position;
-            live->phase = event.type == InputEventType::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+            live->phase =
+                event.type == InputEventType::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             return true;
         }
         case InputEventType::MouseDown:

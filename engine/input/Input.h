@@ -22,7 +22,17 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class InputEventType { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, BackDown, BackUp };
+enum class InputEventType {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    BackDown,
+    BackUp
+};
 
 // Positions are screen pixels with (0, 0) at the bottom left.
 struct InputEvent {

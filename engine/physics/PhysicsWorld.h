@@ -23,8 +23,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 #include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 class btCollisionObject;

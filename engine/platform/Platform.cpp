@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
     if (name.find('\\') != std::string_view::npos) return std::nullopt;
     const std::filesystem::path relative(name);
-    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return std::nullopt;
     for (const auto& part : relative) {
         if (part == "..") return std::nullopt;
     }

@@ -55,7 +55,8 @@ void ParticleSystem::OnEnable() {
 std::vector<ParticleSystem*> ParticleSystem::Children() const {
     std::vector<ParticleSystem*> found;
     for (Transform* child : GetTransform().Children()) {
-        for (ParticleSystem* system : child->GetGameObject().GetComponentsInChildren<ParticleSystem>()) {
+        for (ParticleSystem* system :
+             child->GetGameObject().GetComponentsInChildren<ParticleSystem>()) {
             found.push_back(system);
         }
     }
@@ -95,8 +96,9 @@ void ParticleSystem::Emit(int count) {
 }
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
-    return simulationSpace == SimulationSpace::World ? particle.position
-                                                     : GetTransform().TransformPoint(particle.position);
+    return simulationSpace == SimulationSpace::World
+               ? particle.position
+               : GetTransform().TransformPoint(particle.position);
 }
 
 void ParticleSystem::EmitOne() {
@@ -105,7 +107,8 @@ void ParticleSystem::EmitOne() {
     // A direction inside the cone around local up, a start point inside the shape's disc.
     const float tilt = glm::radians(coneAngle) * std::sqrt(random.Value());
     const float turn = random.Range(0.0f, 6.2831853f);
-    const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt), std::sin(tilt) * std::sin(turn));
+    const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt),
+                          std::sin(tilt) * std::sin(turn));
     const glm::vec2 disc = random.InsideUnitCircle() * shapeRadius;
     Particle particle;
     particle.position = glm::vec3(disc.x, 0.0f, disc.y);
@@ -154,7 +157,8 @@ void ParticleSystem::Simulate(float deltaTime, float time, const std::vector<Win
             const glm::vec3 at = WorldPosition(particle);
             glm::vec3 wind(0.0f);
             for (const WindZone* zone : winds) wind += zone->ForceAt(at, time);
-            if (simulationSpace == SimulationSpace::Local) wind = GetTransform().InverseTransformDirection(wind);
+            if (simulationSpace == SimulationSpace::Local)
+                wind = GetTransform().InverseTransformDirection(wind);
             force += wind * windInfluence;
         }
         particle.velocity = (particle.velocity + force * deltaTime) * keep;
@@ -163,12 +167,17 @@ void ParticleSystem::Simulate(float deltaTime, float time, const std::vector<Win
         particle.size = particle.startSize * sizeOverLifetime.Evaluate(life);
         particle.color = Lerp(startColor, endColor, life);
     }
-    std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    std::erase_if(particles,
+                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
-ParticleWorld::ParticleWorld(Engine& owner) : engine(owner) { engine.AddSystem(*this); }
+ParticleWorld::ParticleWorld(Engine& owner) : engine(owner) {
+    engine.AddSystem(*this);
+}
 
-ParticleWorld::~ParticleWorld() { engine.RemoveSystem(*this); }
+ParticleWorld::~ParticleWorld() {
+    engine.RemoveSystem(*this);
+}
 
 void ParticleWorld::OnAnimationStep() {
     const float deltaTime = engine.time.DeltaTime();

@@ -60,7 +60,7 @@ public:
     AnimationCurve sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 1);
     float gravityModifier = 0.0f;
     float drag = 0.0f;
-    float coneAngle = 15.0f;   // degrees around the object's up axis
+    float coneAngle = 15.0f;  // degrees around the object's up axis
     float shapeRadius = 0.05f;
     SimulationSpace simulationSpace = SimulationSpace::World;
     float windInfluence = 1.0f;

@@ -17,7 +17,8 @@ bool WritePng(const std::filesystem::path& path, const Image& image) {
     }
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
         Log::Error("Could not write " + path.string());
         return false;
     }

@@ -25,9 +25,11 @@ glm::vec3 WindZone::ForceAt(glm::vec3 point, float time) const {
     const float distance = glm::length(point - transform.Position());
     if (radius <= 0.0f || distance >= radius) return glm::vec3(0.0f);
     const float falloff = 1.0f - distance / radius;
-    const float pulse = 1.0f + windPulseMagnitude * std::sin(time * windPulseFrequency * kTwoPi * 100.0f);
+    const float pulse =
+        1.0f + windPulseMagnitude * std::sin(time * windPulseFrequency * kTwoPi * 100.0f);
     // Turbulence: a smooth, position-dependent wobble across the wind direction.
-    const glm::vec3 wobble(std::sin(point.y * 1.7f + time * 3.1f), std::sin(point.z * 1.3f + time * 2.3f),
+    const glm::vec3 wobble(std::sin(point.y * 1.7f + time * 3.1f),
+                           std::sin(point.z * 1.3f + time * 2.3f),
                            std::sin(point.x * 1.1f + time * 2.7f));
     return (transform.Forward() * windMain * pulse + wobble * windTurbulence) * falloff;
 }

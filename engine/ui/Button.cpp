@@ -6,7 +6,8 @@
 namespace gk {
 
 bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(GetGameObject());
+    return interactable && IsActiveAndEnabled() &&
+           CanvasGroup::GroupsAllowInteraction(GetGameObject());
 }
 
 void Button::Press() {

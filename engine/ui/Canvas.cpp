@@ -9,7 +9,8 @@
 namespace gk {
 
 float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight) {
-    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);
@@ -21,7 +22,9 @@ float Canvas::ScaleFactor() const {
     return CanvasScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::ScreenSize() const { return glm::vec2(GetEngine().GetPlatform().ScreenSize()); }
+glm::vec2 Canvas::ScreenSize() const {
+    return glm::vec2(GetEngine().GetPlatform().ScreenSize());
+}
 
 Rect Canvas::PixelRect() const {
     const glm::vec2 size = ScreenSize();

@@ -37,6 +37,7 @@ public:
 };
 
 // The scale factor for a screen of the given size (the rule above), exposed for layout tools.
-[[nodiscard]] float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight);
+[[nodiscard]] float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference,
+                                      float matchWidthOrHeight);
 
 }  // namespace gk

@@ -30,13 +30,15 @@ float CanvasGroup::GroupAlpha(const SceneObject& object) {
 
 bool CanvasGroup::GroupsAllowInteraction(const SceneObject& object) {
     bool allowed = true;
-    ForEachGroup(object, [&](const CanvasGroup& group) { allowed = allowed && group.interactable; });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& group) { allowed = allowed && group.interactable; });
     return allowed;
 }
 
 bool CanvasGroup::GroupsBlockRaycasts(const SceneObject& object) {
     bool blocks = true;
-    ForEachGroup(object, [&](const CanvasGroup& group) { blocks = blocks && group.blocksRaycasts; });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& group) { blocks = blocks && group.blocksRaycasts; });
     return blocks;
 }
 

@@ -32,7 +32,9 @@ void Localization::AddLanguage(std::string code, std::string name,
     languages.push_back({std::move(code), std::move(name), std::move(terms)});
 }
 
-bool Localization::HasLanguage(std::string_view code) const { return Find(code) != nullptr; }
+bool Localization::HasLanguage(std::string_view code) const {
+    return Find(code) != nullptr;
+}
 
 std::vector<std::string> Localization::LanguageCodes() const {
     std::vector<std::string> codes;
@@ -70,7 +72,8 @@ bool Localization::SetLanguage(std::string_view code) {
     return true;
 }
 
-std::string Localization::ChooseStartLanguage(std::string_view savedLanguage, std::string_view deviceLocale) {
+std::string Localization::ChooseStartLanguage(std::string_view savedLanguage,
+                                              std::string_view deviceLocale) {
     std::string chosen(kDefaultLanguage);
     const std::string device = LanguageOfLocale(deviceLocale);
     if (!savedLanguage.empty() && HasLanguage(savedLanguage)) {
@@ -85,7 +88,8 @@ std::string Localization::ChooseStartLanguage(std::string_view savedLanguage, st
 std::optional<std::string> Localization::GetTranslation(std::string_view term) const {
     for (const std::string_view code : {std::string_view(current), kDefaultLanguage}) {
         if (const Language* language = Find(code)) {
-            if (const auto found = language->terms.find(term); found != language->terms.end()) return found->second;
+            if (const auto found = language->terms.find(term); found != language->terms.end())
+                return found->second;
         }
     }
     return std::nullopt;

@@ -29,7 +29,8 @@ public:
     static Localization& Instance();
 
     // Adds (or replaces) a language: its code ("de"), its own name ("Deutsch") and its terms.
-    void AddLanguage(std::string code, std::string name, std::map<std::string, std::string, std::less<>> terms);
+    void AddLanguage(std::string code, std::string name,
+                     std::map<std::string, std::string, std::less<>> terms);
     [[nodiscard]] bool HasLanguage(std::string_view code) const;
     [[nodiscard]] std::vector<std::string> LanguageCodes() const;
     [[nodiscard]] std::optional<std::string> LanguageName(std::string_view code) const;
@@ -48,14 +49,16 @@ public:
     // The term in the current language (or the default one); none when neither has it.
     [[nodiscard]] std::optional<std::string> GetTranslation(std::string_view term) const;
     // The translation with its placeholders filled; the term itself when it has none.
-    [[nodiscard]] std::string Translate(std::string_view term, const Parameters& parameters = {}) const;
+    [[nodiscard]] std::string Translate(std::string_view term,
+                                        const Parameters& parameters = {}) const;
 
     // Called after every change of language. The id removes it again.
     int AddLanguageListener(std::function<void()> listener);
     void RemoveLanguageListener(int id);
 
     // "{NAME}" replaced by the parameter NAME wherever it has one; other braces stay as written.
-    [[nodiscard]] static std::string ApplyParameters(std::string_view text, const Parameters& parameters);
+    [[nodiscard]] static std::string ApplyParameters(std::string_view text,
+                                                     const Parameters& parameters);
     // The language code of a locale name: "de_DE.UTF-8" and "de-AT" give "de"; "C", "POSIX"
     // and empty give "".
     [[nodiscard]] static std::string LanguageOfLocale(std::string_view locale);

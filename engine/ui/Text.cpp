@@ -50,7 +50,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, int baseSize, bool ric
         int size = 0;
         const std::string_view rest = text.substr(at);
         size_t tag = MatchSizeOpen(rest, size);
-        const bool closes = tag == 0 && sizes.size() > 1 && rest.substr(0, closeTag.size()) == closeTag;
+        const bool closes =
+            tag == 0 && sizes.size() > 1 && rest.substr(0, closeTag.size()) == closeTag;
         if (closes) tag = closeTag.size();
         if (tag == 0) {
             ++at;
@@ -122,7 +123,9 @@ std::u32string TextLine::Codepoints() const {
 
 namespace {
 
-bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t'; }
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t';
+}
 
 // Pen positions, width and height of a line's glyphs.
 void Measure(TextLine& line, const TextLayoutSettings& settings, int emptySize) {
@@ -142,7 +145,8 @@ void Measure(TextLine& line, const TextLayoutSettings& settings, int emptySize) 
 
 float WidthOf(const std::vector<PlacedGlyph>& glyphs, size_t count, float letterSpacing) {
     float width = 0.0f;
-    for (size_t i = 0; i < count; ++i) width += glyphs[i].advance + (i + 1 < count ? letterSpacing : 0.0f);
+    for (size_t i = 0; i < count; ++i)
+        width += glyphs[i].advance + (i + 1 < count ? letterSpacing : 0.0f);
     return width;
 }
 
@@ -152,7 +156,8 @@ void TrimTrailingSpaces(std::vector<PlacedGlyph>& glyphs) {
 
 }  // namespace
 
-TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings, const GlyphAdvance& advance) {
+TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings,
+                      const GlyphAdvance& advance) {
     TextLayout layout;
     const float limit = settings.boxSize.x;
     const bool wrapping = settings.wrap && limit > 0.0f;
@@ -192,11 +197,13 @@ TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings,
                             break;
                         }
                     }
-                    std::vector<PlacedGlyph> carried(row.begin() + static_cast<std::ptrdiff_t>(cut), row.end());
+                    std::vector<PlacedGlyph> carried(row.begin() + static_cast<std::ptrdiff_t>(cut),
+                                                     row.end());
                     row.resize(cut);
                     TrimTrailingSpaces(row);
                     if (row.empty()) {
-                        // Only spaces before a word: keep the word where it is, break before the glyph.
+                        // Only spaces before a word: keep the word where it is, break before the
+                        // glyph.
                         row = std::move(carried);
                         carried.clear();
                     }
@@ -229,7 +236,9 @@ TextLayout LayoutText(std::string_view text, const TextLayoutSettings& settings,
     for (TextLine& line : layout.lines) {
         line.top = top;
         top -= line.height;
-        const float shift = column == 0 ? 0.0f : column == 1 ? (box.x - line.width) * 0.5f : box.x - line.width;
+        const float shift = column == 0   ? 0.0f
+                            : column == 1 ? (box.x - line.width) * 0.5f
+                                          : box.x - line.width;
         for (PlacedGlyph& glyph : line.glyphs) glyph.x += shift;
     }
     return layout;

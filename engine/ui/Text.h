@@ -18,9 +18,15 @@
 namespace gk {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A stretch of text drawn at one size.
@@ -30,7 +36,8 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-[[nodiscard]] std::vector<TextRun> ParseRichText(std::string_view text, int baseSize, bool richText = true);
+[[nodiscard]] std::vector<TextRun> ParseRichText(std::string_view text, int baseSize,
+                                                 bool richText = true);
 // The code points of UTF-8 text; a malformed sequence gives U+FFFD.
 [[nodiscard]] std::u32string DecodeUtf8(std::string_view text);
 
@@ -40,10 +47,10 @@ using GlyphAdvance = std::function<float(char32_t codepoint, int size)>;
 struct TextLayoutSettings {
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    glm::vec2 boxSize{0.0f};    // the rectangle the lines are aligned in
-    bool wrap = true;           // break lines that are wider than the box
-    float letterSpacing = 0.0f; // added after every glyph but the last of a line
-    float lineSpacing = 1.0f;   // line height = the line's largest size times this
+    glm::vec2 boxSize{0.0f};     // the rectangle the lines are aligned in
+    bool wrap = true;            // break lines that are wider than the box
+    float letterSpacing = 0.0f;  // added after every glyph but the last of a line
+    float lineSpacing = 1.0f;    // line height = the line's largest size times this
     bool richText = true;
 };
 

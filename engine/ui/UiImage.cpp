@@ -6,7 +6,9 @@
 
 namespace gk {
 
-void UiImage::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float value) {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 Rect UiImage::FilledRect() const {
     const RectTransform* rect = GetRectTransform();

@@ -16,8 +16,8 @@ public:
     // Where a horizontal fill starts (0 left, 1 right) or a vertical one (0 bottom, 1 top).
     enum class FillOrigin { Start = 0, End = 1 };
 
-    std::string sprite;       // the sprite's name in the renderer's atlas; empty draws a plain rectangle
-    TextureId texture = 0;    // the texture the sprite comes from, once the renderer has loaded it
+    std::string sprite;  // the sprite's name in the renderer's atlas; empty draws a plain rectangle
+    TextureId texture = 0;  // the texture the sprite comes from, once the renderer has loaded it
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Start;

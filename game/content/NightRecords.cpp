@@ -4,9 +4,10 @@ namespace gk::content {
 namespace {
 
 // One record from its parts. The rows read like the record, so each night is one block below.
-NightSettings Night(float fuelAmount, float fuelAddIncrement, float fuelExtraMin, float fuelExtraMax,
-                    float fuelExtraTreshold, bool varied, float startFuel, std::array<float, 4> startFuels,
-                    std::array<float, 4> capacities, std::array<float, 4> consumptions) {
+NightSettings Night(float fuelAmount, float fuelAddIncrement, float fuelExtraMin,
+                    float fuelExtraMax, float fuelExtraTreshold, bool varied, float startFuel,
+                    std::array<float, 4> startFuels, std::array<float, 4> capacities,
+                    std::array<float, 4> consumptions) {
     NightSettings n;
     n.fuelAmount = fuelAmount;
     n.fuelAddIncrement = fuelAddIncrement;
@@ -37,8 +38,8 @@ void Wind(NightSettings& n, float delayMin, float delayMax, float chance) {
     n.torchOffSecondChance = 0;
 }
 
-void Air(NightSettings& n, float start, float capacity, float usage, float generatedMin, float generatedMax,
-         float yellow, float red) {
+void Air(NightSettings& n, float start, float capacity, float usage, float generatedMin,
+         float generatedMax, float yellow, float red) {
     n.oxygenStartValue = start;
     n.oxygenCapacity = capacity;
     n.oxygenBaseUsage = usage;
@@ -48,9 +49,10 @@ void Air(NightSettings& n, float start, float capacity, float usage, float gener
     n.oxygenRedWarningTreshold = red;
 }
 
-void VentEngine(NightSettings& n, float capacity, float startDrainMin, float startDrainMax, float recharge,
-            float drain, float drainIncrement, float fanDrain, float fanStartRatio, float fanRatio, float fanMax,
-            float fan1Speed, float fan2Speed) {
+void VentEngine(NightSettings& n, float capacity, float startDrainMin, float startDrainMax,
+                float recharge, float drain, float drainIncrement, float fanDrain,
+                float fanStartRatio, float fanRatio, float fanMax, float fan1Speed,
+                float fan2Speed) {
     n.powerCapacity = capacity;
     n.powerStartDrainMin = startDrainMin;
     n.powerStartDrainMax = startDrainMax;
@@ -65,8 +67,8 @@ void VentEngine(NightSettings& n, float capacity, float startDrainMin, float sta
     n.fan2MaxSpeed = fan2Speed;
 }
 
-void Dig(NightSettings& n, int bombTimer, int totalBlocks, int blockLives, int crackEffect, float hitSpeed,
-         float afterHitDelay, float critChance) {
+void Dig(NightSettings& n, int bombTimer, int totalBlocks, int blockLives, int crackEffect,
+         float hitSpeed, float afterHitDelay, float critChance) {
     n.bombTimer = bombTimer;
     n.totalBlocks = totalBlocks;
     n.blockLives = blockLives;
@@ -76,9 +78,9 @@ void Dig(NightSettings& n, int bombTimer, int totalBlocks, int blockLives, int c
     n.blockCritChance = critChance;
 }
 
-void Monster(NightSettings& n, float increment, float tunnelsDecrement, float torchMin, float torchMax,
-             float torchTreshold, float scareOff, float scareOffBonus, float scareOffDelay, float scareTreshold,
-             float scareChance, float scareTimer) {
+void Monster(NightSettings& n, float increment, float tunnelsDecrement, float torchMin,
+             float torchMax, float torchTreshold, float scareOff, float scareOffBonus,
+             float scareOffDelay, float scareTreshold, float scareChance, float scareTimer) {
     n.monsterMeterIncrement = increment;
     n.monsterMeterTunnelsDecrement = tunnelsDecrement;
     n.monsterMeterTorchMinIncrement = torchMin;

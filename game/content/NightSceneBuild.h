@@ -15,8 +15,8 @@
 namespace gk::content {
 
 struct MineMaterials {
-    std::shared_ptr<Material> rock, rockWet, mud, timber, timberRotten, rust, ironDark, flame, ember, skin,
-        sleeve, oxygen, glass;
+    std::shared_ptr<Material> rock, rockWet, mud, timber, timberRotten, rust, ironDark, flame,
+        ember, skin, sleeve, oxygen, glass;
 };
 
 class NightBuilder {
@@ -32,8 +32,8 @@ public:
     SceneObject& Node(std::string name, Transform* parent, glm::vec3 position = glm::vec3(0.0f),
                       glm::vec3 euler = glm::vec3(0.0f));
     SceneObject& Shape(std::string name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                       std::shared_ptr<Material> material, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f),
-                       glm::vec3 scale = glm::vec3(1.0f));
+                       std::shared_ptr<Material> material, glm::vec3 position,
+                       glm::vec3 euler = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f));
     // A noisy rock slab, each with a seed of its own from the layout's generator.
     SceneObject& Rock(std::string name, Transform* parent, glm::vec3 size, glm::vec3 position,
                       float roughness = 0.18f, glm::vec3 euler = glm::vec3(0.0f));

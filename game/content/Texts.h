@@ -11,6 +11,7 @@ class Localization;
 void RegisterTexts(Localization& localization);
 
 // Registers the texts and picks the language: the saved choice, else the device's, else English.
-void StartLocalization(Localization& localization, std::string_view savedLanguage, std::string_view deviceLocale);
+void StartLocalization(Localization& localization, std::string_view savedLanguage,
+                       std::string_view deviceLocale);
 
 }  // namespace gk

@@ -5,7 +5,9 @@
 
 namespace gk {
 
-void FanMachine::Awake() { game = GameLink::Instance(GetEngine().scene); }
+void FanMachine::Awake() {
+    game = GameLink::Instance(GetEngine().scene);
+}
 
 void FanMachine::UpdateFans(float extSpeedCoeff) {
     const float c = extSpeedCoeff;
@@ -24,7 +26,8 @@ void FanMachine::UpdateFans(float extSpeedCoeff) {
     const float powerFanMax = night ? night->PowerFanMax() : 0.0f;
     const float r = powerFanMax > 0.0f ? c / powerFanMax : 1.0f;
     if (myLoopAudio) myLoopAudio->pitch = 0.3f + 0.7f * r;
-    const float k = 0.2f + 0.8f * r;  // a running fan never turns slower than a fifth of its top rate
+    const float k =
+        0.2f + 0.8f * r;  // a running fan never turns slower than a fifth of its top rate
     const float dt = GetEngine().time.DeltaTime();
     if (fan1) fan1->Rotate(glm::vec3(0.0f, k * fan1MaxSpeed * dt, 0.0f), Space::Self);
     if (fan2) fan2->Rotate(glm::vec3(0.0f, k * fan2MaxSpeed * dt, 0.0f), Space::Self);

@@ -10,7 +10,8 @@ namespace gk {
 void ScriptableWindzoneInterface::Init() {
     WindZone* zone = GetComponent<WindZone>();
     if (!zone) {
-        Log::Error("Could not find a wind zone to link to: " + GetGameObject().name + " (" + TypeName(*this) + ")");
+        Log::Error("Could not find a wind zone to link to: " + GetGameObject().name + " (" +
+                   TypeName(*this) + ")");
         SetEnabled(false);
         return;
     }
@@ -18,9 +19,11 @@ void ScriptableWindzoneInterface::Init() {
     m_WindzoneType = &typeid(*zone);
 }
 
-void ScriptableWindzoneInterface::SetWindZoneValue(std::string_view MemberName, const std::vector<std::any>& args) {
+void ScriptableWindzoneInterface::SetWindZoneValue(std::string_view MemberName,
+                                                   const std::vector<std::any>& args) {
     if (!m_WindzoneComponent || args.empty()) return;
-    if (const float* value = std::any_cast<float>(&args.front())) m_WindzoneComponent->SetValue(MemberName, *value);
+    if (const float* value = std::any_cast<float>(&args.front()))
+        m_WindzoneComponent->SetValue(MemberName, *value);
 }
 
 std::any ScriptableWindzoneInterface::GetWindZoneValue(std::string_view MemberName) const {

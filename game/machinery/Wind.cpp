@@ -27,7 +27,8 @@ void Wind::Update() {
     if (night) {
         int blownOut = 0;
         for (int number = 1; number <= 4; ++number) {
-            if (const TorchLink* torch = night->TorchOf(number); torch && torch->IsWinded()) ++blownOut;
+            if (const TorchLink* torch = night->TorchOf(number); torch && torch->IsWinded())
+                ++blownOut;
         }
         allowed = blownOut < 2;
     }
@@ -40,7 +41,9 @@ void Wind::Deactivate() {
     StopAllRoutines();
 }
 
-float Wind::Frame() const { return GetEngine().time.DeltaTime(); }
+float Wind::Frame() const {
+    return GetEngine().time.DeltaTime();
+}
 
 void Wind::ActivateZone(int index, bool value) {
     if (index < 0 || index >= static_cast<int>(windZones.size())) return;
@@ -51,7 +54,9 @@ Routine Wind::WindUpdate() {
     Random& random = GetEngine().random;
     const int tunnels = static_cast<int>(windPivots.size());
     if (tunnels == 0) co_return;
-    auto at = [](const auto& list, int i) { return i < static_cast<int>(list.size()) ? list[i].Get() : nullptr; };
+    auto at = [](const auto& list, int i) {
+        return i < static_cast<int>(list.size()) ? list[i].Get() : nullptr;
+    };
 
     // 1. The tunnel: with torches to blow out, one whose torch still burns.
     int i = 0;
@@ -108,7 +113,9 @@ Routine Wind::WindUpdate() {
         if (myAudio) myAudio->volume = Lerp(myAudio->volume, 1.0f, 0.25f);
         if (stirred) stirred->emissionRate = Lerp(stirred->emissionRate, emissionTarget, 0.2f);
         if (light) light->originalIntensity = Lerp(light->originalIntensity, lightTarget, 0.15f);
-        if (fader) fader->color = Lerp(fader->color, Color{0.0f, 0.0f, 0.0f, 0.8f - 3.0f * lightTarget}, 0.15f);
+        if (fader)
+            fader->color =
+                Lerp(fader->color, Color{0.0f, 0.0f, 0.0f, 0.8f - 3.0f * lightTarget}, 0.15f);
         if (random.Value() < 0.05f && !windZones.empty()) {
             ActivateZone(active, false);
             active = random.Range(0, static_cast<int>(windZones.size()));
@@ -130,7 +137,8 @@ Routine Wind::WindUpdate() {
     // 8. Without torches to blow out, the light comes back over about two seconds.
     while (t < 1.0f && !torchOff) {
         t += Frame() * 0.5f;
-        if (light) light->originalIntensity = Lerp(light->originalIntensity, rememberedIntensity, t);
+        if (light)
+            light->originalIntensity = Lerp(light->originalIntensity, rememberedIntensity, t);
         if (fader) fader->color = Lerp(fader->color, Color{0.0f, 0.0f, 0.0f, 0.0f}, 0.15f);
         co_await NextFrame();
     }

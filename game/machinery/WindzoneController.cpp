@@ -12,6 +12,8 @@ void WindzoneController::Start() {
     SetRadius(radius);
 }
 
-void WindzoneController::Update() { SetRadius(radius); }
+void WindzoneController::Update() {
+    SetRadius(radius);
+}
 
 }  // namespace gk

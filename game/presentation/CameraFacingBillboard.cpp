@@ -8,7 +8,8 @@ void CameraFacingBillboard::Update() {
     if (!m_Camera) return;
     const glm::quat view = m_Camera->GetTransform().Rotation();
     Transform& transform = GetTransform();
-    transform.LookAt(transform.Position() + view * glm::vec3(0.0f, 0.0f, -1.0f), view * glm::vec3(0.0f, 1.0f, 0.0f));
+    transform.LookAt(transform.Position() + view * glm::vec3(0.0f, 0.0f, -1.0f),
+                     view * glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 }  // namespace gk

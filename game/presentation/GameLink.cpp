@@ -19,6 +19,8 @@ Handle<Component> GameLink::Instance(const Scene& scene) {
     return Handle<Component>(dynamic_cast<Component*>(link));
 }
 
-GameLink* GameLink::Of(const Handle<Component>& game) { return dynamic_cast<GameLink*>(game.Get()); }
+GameLink* GameLink::Of(const Handle<Component>& game) {
+    return dynamic_cast<GameLink*>(game.Get());
+}
 
 }  // namespace gk

@@ -4,8 +4,8 @@
 // UI), so there x and y are the anchored position and z the transform's local z; anything else
 // uses the transform's local position.
 #include <glm/glm.hpp>
-#include "engine/core/SceneObject.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -23,7 +23,8 @@ inline void SetLocalPlacement(const Component& component, glm::vec3 value) {
     Transform& transform = component.GetTransform();
     if (auto* rect = component.GetComponent<RectTransform>()) {
         rect->anchoredPosition = glm::vec2(value);
-        transform.SetLocalPosition({transform.LocalPosition().x, transform.LocalPosition().y, value.z});
+        transform.SetLocalPosition(
+            {transform.LocalPosition().x, transform.LocalPosition().y, value.z});
         return;
     }
     transform.SetLocalPosition(value);

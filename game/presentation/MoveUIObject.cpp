@@ -1,7 +1,7 @@
 #include "game/presentation/MoveUIObject.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "game/presentation/LocalPlacement.h"
 

@@ -1,7 +1,7 @@
 #include "game/presentation/ScalePulseUIObject.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 
 namespace gk {

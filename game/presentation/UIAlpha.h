@@ -23,7 +23,8 @@ public:
     UIAlpha() { _resetOnStart = true; }
     void Play(float delay, bool forward, Action onStartAction = {}, Action onEndAction = {},
               bool keepAction = false) override {
-        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction), keepAction);
+        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction),
+                       keepAction);
     }
     void ResetToStart() override { SetAlpha(_lerpCurve.Evaluate(0.0f)); }
     void ResetToEnd() override { SetAlpha(_lerpCurve.Evaluate(1.0f)); }

@@ -25,7 +25,8 @@ public:
     UIColor() { _resetOnStart = true; }
     void Play(float delay, bool forward, Action onStartAction = {}, Action onEndAction = {},
               bool keepAction = false) override {
-        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction), keepAction);
+        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction),
+                       keepAction);
     }
     void ResetToStart() override { SetFactor(_lerpCurve.Evaluate(0.0f)); }
     void ResetToEnd() override { SetFactor(_lerpCurve.Evaluate(1.0f)); }

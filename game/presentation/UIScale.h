@@ -18,7 +18,8 @@ public:
     UIScale() { _resetOnStart = true; }
     void Play(float delay, bool forward, Action onStartAction = {}, Action onEndAction = {},
               bool keepAction = false) override {
-        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction), keepAction);
+        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction),
+                       keepAction);
     }
     void ResetToStart() override { SetScale(_from); }
     void ResetToEnd() override { SetScale(_to); }

@@ -7,7 +7,8 @@ namespace gk {
 void UITransform::ResetToStart() {
     _timer = 0.0f;
     if (_rectTransform) {
-        _rectTransform->anchoredPosition = glm::vec2(_to) * _curve.Evaluate(0.0f) + glm::vec2(_from);
+        _rectTransform->anchoredPosition =
+            glm::vec2(_to) * _curve.Evaluate(0.0f) + glm::vec2(_from);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     UITransform() { _resetOnStart = true; }
     void Play(float delay, bool forward, Action onStartAction = {}, Action onEndAction = {},
               bool keepAction = false) override {
-        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction), keepAction);
+        UIEffect::Play(delay, forward, std::move(onStartAction), std::move(onEndAction),
+                       keepAction);
     }
     void ResetToStart() override;
     void ResetToEnd() override;

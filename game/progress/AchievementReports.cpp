@@ -24,7 +24,9 @@ std::array<std::string, kAchievementCount> PlatformNames() {
     return names;
 }
 
-std::string EnumName(Achievements achievement) { return std::string(Info(achievement).enumName); }
+std::string EnumName(Achievements achievement) {
+    return std::string(Info(achievement).enumName);
+}
 
 // The object tagged "PlayerPreferences" in the loaded scenes, found by tag as the failure
 // path does; none outside an engine.
@@ -37,7 +39,8 @@ PlayerPreferences* TaggedPreferences() {
 
 }  // namespace
 
-const std::array<std::string, kAchievementCount> Functions::achievementsAndroid = ServiceIdentifiers();
+const std::array<std::string, kAchievementCount> Functions::achievementsAndroid =
+    ServiceIdentifiers();
 const std::array<std::string, kAchievementCount> Functions::achievementsIOS = PlatformNames();
 const std::string Functions::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
 
@@ -56,7 +59,8 @@ void Functions::ReportAchievementProgress(Achievements achievementID, double pro
         onDone(false);
         return;
     }
-    service->ReportProgress(achievementsAndroid[static_cast<size_t>(Index(achievementID))], progress, onDone);
+    service->ReportProgress(achievementsAndroid[static_cast<size_t>(Index(achievementID))],
+                            progress, onDone);
 }
 
 void Functions::ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
@@ -70,8 +74,8 @@ void Functions::ReportIncrementalAchievementProgress(Achievements achievementID,
         onDone(false);
         return;
     }
-    service->IncrementAchievement(achievementsAndroid[static_cast<size_t>(Index(achievementID))], steps,
-                                  onDone);
+    service->IncrementAchievement(achievementsAndroid[static_cast<size_t>(Index(achievementID))],
+                                  steps, onDone);
 }
 
 const GamesService::Callback& Functions::ScoreCallback() {
@@ -93,7 +97,8 @@ void Functions::OnAchievementReported(Achievements achievementID, double progres
         Log::Info("Failed to report achievement " + EnumName(achievementID));
         return;
     }
-    Log::Info("Reported achievement " + EnumName(achievementID) + " with " + ProgressText(progress));
+    Log::Info("Reported achievement " + EnumName(achievementID) + " with " +
+              ProgressText(progress));
     if (progress < 100.0) return;
     if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
         prefs->AchievementsReported()[static_cast<size_t>(Index(achievementID))] = true;
@@ -104,7 +109,8 @@ void Functions::OnIncrementalAchievementReported(Achievements achievementID, int
                                                  int32_t origSteps, bool success,
                                                  ReportBatch* batch) {
     if (success) {
-        Log::Info("Reported achievement " + EnumName(achievementID) + " with " + std::to_string(steps));
+        Log::Info("Reported achievement " + EnumName(achievementID) + " with " +
+                  std::to_string(steps));
         if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
             prefs->AchievementStepsReported()[static_cast<size_t>(Index(achievementID))] += steps;
         }
@@ -117,22 +123,35 @@ void Functions::OnIncrementalAchievementReported(Achievements achievementID, int
     SecuredInt* pending = nullptr;
     switch (achievementID) {
         case Achievements::greenpeace50:
-        case Achievements::greenpeace100: pending = &prefs->greenPeaceToUpdate; break;
+        case Achievements::greenpeace100:
+            pending = &prefs->greenPeaceToUpdate;
+            break;
         case Achievements::hospital200:
-        case Achievements::hospital600: pending = &prefs->hospitalToUpdate; break;
+        case Achievements::hospital600:
+            pending = &prefs->hospitalToUpdate;
+            break;
         case Achievements::miner30:
         case Achievements::miner500:
-        case Achievements::miner3000: pending = &prefs->brokenBlocksToUpdate; break;
+        case Achievements::miner3000:
+            pending = &prefs->brokenBlocksToUpdate;
+            break;
         case Achievements::fireman500:
         case Achievements::fireman30000:
-        case Achievements::fireman100000: pending = &prefs->firemanToUpdate; break;
+        case Achievements::fireman100000:
+            pending = &prefs->firemanToUpdate;
+            break;
         // The death counters are cleared once reported, so a failed report gives them back too.
         case Achievements::boom50:
-        case Achievements::boom500: pending = &prefs->deathsByBombToUpdate; break;
+        case Achievements::boom500:
+            pending = &prefs->deathsByBombToUpdate;
+            break;
         case Achievements::dontscare10:
         case Achievements::dontscare100:
-        case Achievements::dontscare1000: pending = &prefs->deathsToUpdate; break;
-        default: return;
+        case Achievements::dontscare1000:
+            pending = &prefs->deathsToUpdate;
+            break;
+        default:
+            return;
     }
     if (batch != nullptr) {
         if (batch->returned) return;

@@ -41,7 +41,7 @@ inline constexpr int kAchievementCount = 24;
 struct AchievementInfo {
     std::string_view enumName;  // the enumeration value's name, for the log
     std::string_view name;      // the name on the other phone platform's games service
-    int32_t stepCap;            // incremental: reports stop once this run reported this many; 0: one-shot
+    int32_t stepCap;  // incremental: reports stop once this run reported this many; 0: one-shot
 };
 
 inline constexpr std::array<AchievementInfo, kAchievementCount> kAchievementInfo = {{
@@ -71,7 +71,9 @@ inline constexpr std::array<AchievementInfo, kAchievementCount> kAchievementInfo
     {"unfriended", "Unfriended", 0},
 }};
 
-[[nodiscard]] constexpr int Index(Achievements achievement) { return static_cast<int>(achievement); }
+[[nodiscard]] constexpr int Index(Achievements achievement) {
+    return static_cast<int>(achievement);
+}
 [[nodiscard]] constexpr const AchievementInfo& Info(Achievements achievement) {
     return kAchievementInfo[static_cast<size_t>(Index(achievement))];
 }

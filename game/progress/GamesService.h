@@ -24,9 +24,11 @@ public:
     virtual void Authenticate(Callback onDone) = 0;
     [[nodiscard]] virtual bool IsAuthenticated() const = 0;
     // Sets an achievement's progress in percent (100 unlocks it; progress never goes down).
-    virtual void ReportProgress(const std::string& achievementId, double progress, Callback onDone) = 0;
+    virtual void ReportProgress(const std::string& achievementId, double progress,
+                                Callback onDone) = 0;
     // Adds steps to an incremental achievement (capped at its total).
-    virtual void IncrementAchievement(const std::string& achievementId, int32_t steps, Callback onDone) = 0;
+    virtual void IncrementAchievement(const std::string& achievementId, int32_t steps,
+                                      Callback onDone) = 0;
     // Posts a score to a leaderboard (the best score of the player stays).
     virtual void ReportScore(int64_t score, const std::string& leaderboardId, Callback onDone) = 0;
 

@@ -54,17 +54,24 @@ std::string AchievementKey(size_t index) {
 
 const char* ReasonText(DecodeError::Reason reason) {
     switch (reason) {
-        case DecodeError::Reason::NotBase64: return "not Base64";
-        case DecodeError::Reason::WrongLength: return "not whole cipher blocks";
-        case DecodeError::Reason::BadPadding: return "bad padding";
+        case DecodeError::Reason::NotBase64:
+            return "not Base64";
+        case DecodeError::Reason::WrongLength:
+            return "not whole cipher blocks";
+        case DecodeError::Reason::BadPadding:
+            return "bad padding";
     }
     return "damaged";
 }
 
 // The value texts the typed writes produce, so a damaged entry's default can be compared with
 // what a save would write.
-std::string IntText(int32_t value) { return std::to_string(value); }
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string IntText(int32_t value) {
+    return std::to_string(value);
+}
+std::string BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -113,7 +120,8 @@ void PlayerPreferences::LoadData() {
     winCount = LoadInt("winCount", "0");
     isRated = LoadBool("isRated", "0");
     isFirstStart = LoadBool("isFirstStart", "true");
-    for (const CounterEntry& counter : Counters()) this->*counter.field = LoadInt(counter.name, "0");
+    for (const CounterEntry& counter : Counters())
+        this->*counter.field = LoadInt(counter.name, "0");
     lastSceneryIndex = LoadInt("lastSceneryIndex", "0");
     lastKillScareIndex = LoadInt("lastKillScareIndex", "0");
 
@@ -142,8 +150,12 @@ void PlayerPreferences::SaveText(const std::string& name, const std::string& val
     SetStringValue(name, valueText);
 }
 
-void PlayerPreferences::SaveInt(const std::string& name, int32_t value) { SaveText(name, IntText(value)); }
-void PlayerPreferences::SaveBool(const std::string& name, bool value) { SaveText(name, BoolText(value)); }
+void PlayerPreferences::SaveInt(const std::string& name, int32_t value) {
+    SaveText(name, IntText(value));
+}
+void PlayerPreferences::SaveBool(const std::string& name, bool value) {
+    SaveText(name, BoolText(value));
+}
 
 void PlayerPreferences::SavePrefs() {
     SaveInt("savedProgress", std::max(SavedProgress(), CurrentNight()));
@@ -154,7 +166,8 @@ void PlayerPreferences::SavePrefs() {
     for (const CounterEntry& counter : Counters()) SaveInt(counter.name, this->*counter.field);
     SaveInt("lastSceneryIndex", lastSceneryIndex);
     SaveInt("lastKillScareIndex", lastKillScareIndex);
-    for (size_t i = 0; i < achievementsReported.size(); ++i) SaveBool(AchievementKey(i), achievementsReported[i]);
+    for (size_t i = 0; i < achievementsReported.size(); ++i)
+        SaveBool(AchievementKey(i), achievementsReported[i]);
     if (PreferenceStore* store = GetPreferenceStore()) {
         (void)store->Flush();  // a failed flush is logged by the store and retried next time
     }

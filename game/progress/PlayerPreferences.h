@@ -37,8 +37,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "game/night/NightSettings.h"
 #include "game/progress/Achievements.h"
@@ -115,7 +115,9 @@ public:
     void SetFiremanToUpdate(int32_t value) { firemanToUpdate = value; }
     [[nodiscard]] int32_t BrokenBlocksToUpdate() const { return brokenBlocksToUpdate; }
     void SetBrokenBlocksToUpdate(int32_t value) { brokenBlocksToUpdate = value; }
-    [[nodiscard]] std::array<bool, kAchievementCount>& AchievementsReported() { return achievementsReported; }
+    [[nodiscard]] std::array<bool, kAchievementCount>& AchievementsReported() {
+        return achievementsReported;
+    }
     [[nodiscard]] std::array<int32_t, kAchievementCount>& AchievementStepsReported() {
         return achievementStepsReported;
     }

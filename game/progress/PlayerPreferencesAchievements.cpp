@@ -3,14 +3,15 @@
 #include <cmath>
 #include <memory>
 
-#include "game/shell/Functions.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/shell/Functions.h"
 
 namespace gk {
 namespace {
 
 SecuredInt* NightWins(PlayerPreferences& p, int night) {
-    SecuredInt* wins[] = {&p.escape1wins, &p.escape2wins, &p.escape3wins, &p.escape4wins, &p.escape5wins};
+    SecuredInt* wins[] = {&p.escape1wins, &p.escape2wins, &p.escape3wins, &p.escape4wins,
+                          &p.escape5wins};
     return night >= 0 && night < PlayerPreferences::kNightCount ? wins[night] : nullptr;
 }
 
@@ -20,7 +21,9 @@ SecuredInt* NightDeaths(PlayerPreferences& p, int night) {
     return night >= 0 && night < PlayerPreferences::kNightCount ? deaths[night] : nullptr;
 }
 
-int32_t RoundedUp(double value) { return static_cast<int32_t>(std::ceil(value)); }
+int32_t RoundedUp(double value) {
+    return static_cast<int32_t>(std::ceil(value));
+}
 
 }  // namespace
 
@@ -31,13 +34,14 @@ void PlayerPreferences::SendOneShot(Achievements achievement) {
 
 // One batch from a pending counter: each achievement in turn while its rule holds (not flagged,
 // fewer steps reported this run than its cap).
-static void SendBatch(PlayerPreferences& p, std::initializer_list<Achievements> achievements, int32_t pending,
-                      bool scaled = false) {
+static void SendBatch(PlayerPreferences& p, std::initializer_list<Achievements> achievements,
+                      int32_t pending, bool scaled = false) {
     if (pending <= 0) return;
     auto batch = std::make_shared<ReportBatch>();
     for (Achievements achievement : achievements) {
         const size_t i = static_cast<size_t>(Index(achievement));
-        if (p.achievementsReported[i] || p.achievementStepsReported[i] >= Info(achievement).stepCap) continue;
+        if (p.achievementsReported[i] || p.achievementStepsReported[i] >= Info(achievement).stepCap)
+            continue;
         int32_t steps = pending;
         int32_t origSteps = -1;
         if (scaled && achievement == Achievements::fireman30000) {
@@ -126,7 +130,8 @@ void PlayerPreferences::SendOxygenAtZero() {
 
 void PlayerPreferences::SendOxygenAtMax() {
     if (!SignedIn()) return;
-    SendBatch(*this, {Achievements::hospital2, Achievements::hospital200, Achievements::hospital600},
+    SendBatch(*this,
+              {Achievements::hospital2, Achievements::hospital200, Achievements::hospital600},
               hospitalToUpdate);
     hospitalToUpdate = 0;
 }
@@ -140,14 +145,16 @@ void PlayerPreferences::SendBrokenBlocks() {
 
 void PlayerPreferences::SendFireman() {
     if (!SignedIn()) return;
-    SendBatch(*this, {Achievements::fireman500, Achievements::fireman30000, Achievements::fireman100000},
+    SendBatch(*this,
+              {Achievements::fireman500, Achievements::fireman30000, Achievements::fireman100000},
               firemanToUpdate, true);
     firemanToUpdate = 0;
 }
 
 void PlayerPreferences::SendUnfriended() {
     if (!SignedIn()) return;
-    if (NowSeconds() >= lastPlayedTimestamp + kUnfriendedSeconds) SendOneShot(Achievements::unfriended);
+    if (NowSeconds() >= lastPlayedTimestamp + kUnfriendedSeconds)
+        SendOneShot(Achievements::unfriended);
 }
 
 void PlayerPreferences::SendVictoryNight() {
@@ -161,7 +168,8 @@ void PlayerPreferences::SendDieNight(bool byBomb, bool onlyCheck) {
     if (!SignedIn()) return;
     if (byBomb && !onlyCheck) SendOneShot(Achievements::boom1);
     SendBatch(*this, {Achievements::boom50, Achievements::boom500}, deathsByBombToUpdate);
-    SendBatch(*this, {Achievements::dontscare10, Achievements::dontscare100, Achievements::dontscare1000},
+    SendBatch(*this,
+              {Achievements::dontscare10, Achievements::dontscare100, Achievements::dontscare1000},
               deathsToUpdate);
     // Reported deaths are cleared like every other pending counter: steps add up on the service,
     // so sending the running total again would count each death once per later report.

@@ -28,7 +28,8 @@ float SecuredFloat::Value() const {
 }
 
 void SecuredFloat::SetValue(float value) {
-    salt = Random::Shared().Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    salt = Random::Shared().Range(std::numeric_limits<int32_t>::min(),
+                                  std::numeric_limits<int32_t>::max());
     myValue = Encrypt(value);
 }
 

@@ -14,7 +14,8 @@ std::mutex SecuredInt::syncObj;
 namespace {
 int32_t ChangeSalt() {
     // The engine's integer range excludes its upper end, so 2147483647 is never drawn.
-    return Random::Shared().Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    return Random::Shared().Range(std::numeric_limits<int32_t>::min(),
+                                  std::numeric_limits<int32_t>::max());
 }
 
 int32_t Wrapped(int32_t value, int32_t step) {

@@ -31,7 +31,8 @@ class SingletonBehaviour : public Component {
 public:
     [[nodiscard]] static T* Instance() {
         if (_instance == nullptr && !_isQuit) {
-            if (Engine* engine = SingletonSearch::GetEngine()) _instance = engine->scene.FindObjectOfType<T>();
+            if (Engine* engine = SingletonSearch::GetEngine())
+                _instance = engine->scene.FindObjectOfType<T>();
         }
         return _instance;
     }

@@ -62,7 +62,9 @@ void GamePreferences::OnApplicationPause(bool paused) {
     }
 }
 
-void GamePreferences::OnApplicationQuit() { GoingAway(); }
+void GamePreferences::OnApplicationQuit() {
+    GoingAway();
+}
 
 void GamePreferences::GoingAway() {
     SetCrash(false);
@@ -76,8 +78,8 @@ void GamePreferences::CreateNotifications() {
     const Color32 red{255, 68, 68, 255};
     for (const ReminderRow& row : kReminders) {
         const std::string text = Localization::Instance().Translate(row.term);
-        Notifications::ScheduleLocalNotificationAndroid(row.id, row.delay, "Gloamkeep", text, red, true, true, true,
-                                                        "app_icon");
+        Notifications::ScheduleLocalNotificationAndroid(row.id, row.delay, "Gloamkeep", text, red,
+                                                        true, true, true, "app_icon");
     }
 }
 

@@ -8,9 +8,13 @@
 
 namespace gk {
 
-void Loader::Awake() { GetEngine().DontDestroyOnLoad(GetGameObject()); }
+void Loader::Awake() {
+    GetEngine().DontDestroyOnLoad(GetGameObject());
+}
 
-void Loader::Start() { StartRoutine(LoadMenu()); }
+void Loader::Start() {
+    StartRoutine(LoadMenu());
+}
 
 void Loader::OnAuthenticated(bool success) {
     if (!success) {

@@ -12,7 +12,8 @@ template <class T>
 T Parsed(const std::string& text, T fallback) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : fallback;
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value
+                                                                                  : fallback;
 }
 
 std::string DoubleText(double value) {
@@ -60,67 +61,85 @@ void LocalGamesService::OnInputStep() {
         Reply reply = std::move(replies.front());
         replies.pop_front();
         const bool success = reply.apply();
-        if (debugLogging) Log::Info("Games service: " + reply.what + (success ? " done" : " failed"));
+        if (debugLogging)
+            Log::Info("Games service: " + reply.what + (success ? " done" : " failed"));
         if (reply.onDone) reply.onDone(success);
     }
 }
 
 void LocalGamesService::Authenticate(Callback onDone) {
-    Queue("sign-in", [this] {
-        signedIn = mode == Mode::Ok;
-        return signedIn;
-    }, std::move(onDone));
+    Queue(
+        "sign-in",
+        [this] {
+            signedIn = mode == Mode::Ok;
+            return signedIn;
+        },
+        std::move(onDone));
 }
 
-void LocalGamesService::ReportProgress(const std::string& achievementId, double progress, Callback onDone) {
-    Queue("progress of " + achievementId, [this, achievementId, progress] {
-        auto found = achievements.find(achievementId);
-        if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
-        Achievement& a = found->second;
-        a.progress = std::clamp(std::max(a.progress, progress), 0.0, 100.0);
-        if (a.progress >= 100.0) a.unlocked = true;
-        store.SetString("achievement." + achievementId + ".progress", DoubleText(a.progress));
-        store.SetString("achievement." + achievementId + ".unlocked", a.unlocked ? "1" : "0");
-        Save();
-        return true;
-    }, std::move(onDone));
-}
-
-void LocalGamesService::IncrementAchievement(const std::string& achievementId, int32_t steps, Callback onDone) {
-    Queue("steps of " + achievementId, [this, achievementId, steps] {
-        auto found = achievements.find(achievementId);
-        if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
-        Achievement& a = found->second;
-        if (a.totalSteps <= 0 || steps <= 0) return false;
-        a.steps = static_cast<int32_t>(std::min<int64_t>(int64_t{a.steps} + steps, a.totalSteps));
-        a.progress = 100.0 * a.steps / a.totalSteps;
-        if (a.steps >= a.totalSteps) a.unlocked = true;
-        store.SetString("achievement." + achievementId + ".steps", std::to_string(a.steps));
-        store.SetString("achievement." + achievementId + ".progress", DoubleText(a.progress));
-        store.SetString("achievement." + achievementId + ".unlocked", a.unlocked ? "1" : "0");
-        Save();
-        return true;
-    }, std::move(onDone));
-}
-
-void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboardId, Callback onDone) {
-    Queue("score on " + leaderboardId, [this, score, leaderboardId] {
-        auto found = leaderboards.find(leaderboardId);
-        if (mode == Mode::Offline || !signedIn || found == leaderboards.end()) return false;
-        if (score > found->second) {
-            found->second = score;
-            store.SetString("leaderboard." + leaderboardId + ".best", std::to_string(score));
+void LocalGamesService::ReportProgress(const std::string& achievementId, double progress,
+                                       Callback onDone) {
+    Queue(
+        "progress of " + achievementId,
+        [this, achievementId, progress] {
+            auto found = achievements.find(achievementId);
+            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            Achievement& a = found->second;
+            a.progress = std::clamp(std::max(a.progress, progress), 0.0, 100.0);
+            if (a.progress >= 100.0) a.unlocked = true;
+            store.SetString("achievement." + achievementId + ".progress", DoubleText(a.progress));
+            store.SetString("achievement." + achievementId + ".unlocked", a.unlocked ? "1" : "0");
             Save();
-        }
-        return true;
-    }, std::move(onDone));
+            return true;
+        },
+        std::move(onDone));
+}
+
+void LocalGamesService::IncrementAchievement(const std::string& achievementId, int32_t steps,
+                                             Callback onDone) {
+    Queue(
+        "steps of " + achievementId,
+        [this, achievementId, steps] {
+            auto found = achievements.find(achievementId);
+            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            Achievement& a = found->second;
+            if (a.totalSteps <= 0 || steps <= 0) return false;
+            a.steps =
+                static_cast<int32_t>(std::min<int64_t>(int64_t{a.steps} + steps, a.totalSteps));
+            a.progress = 100.0 * a.steps / a.totalSteps;
+            if (a.steps >= a.totalSteps) a.unlocked = true;
+            store.SetString("achievement." + achievementId + ".steps", std::to_string(a.steps));
+            store.SetString("achievement." + achievementId + ".progress", DoubleText(a.progress));
+            store.SetString("achievement." + achievementId + ".unlocked", a.unlocked ? "1" : "0");
+            Save();
+            return true;
+        },
+        std::move(onDone));
+}
+
+void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboardId,
+                                    Callback onDone) {
+    Queue(
+        "score on " + leaderboardId,
+        [this, score, leaderboardId] {
+            auto found = leaderboards.find(leaderboardId);
+            if (mode == Mode::Offline || !signedIn || found == leaderboards.end()) return false;
+            if (score > found->second) {
+                found->second = score;
+                store.SetString("leaderboard." + leaderboardId + ".best", std::to_string(score));
+                Save();
+            }
+            return true;
+        },
+        std::move(onDone));
 }
 
 void LocalGamesService::Save() {
     (void)store.Flush();  // a failed write is logged by the store and tried again at the next
 }
 
-LocalGamesService::Achievement LocalGamesService::GetAchievement(const std::string& achievementId) const {
+LocalGamesService::Achievement LocalGamesService::GetAchievement(
+    const std::string& achievementId) const {
     auto found = achievements.find(achievementId);
     return found == achievements.end() ? Achievement{} : found->second;
 }

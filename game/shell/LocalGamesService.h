@@ -17,9 +17,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/store/PreferenceStore.h"
@@ -40,15 +40,18 @@ public:
     };
 
     // achievements: identifier -> total steps (0 for one that is reported by progress).
-    LocalGamesService(const std::string& path, Mode mode, std::map<std::string, int32_t> achievements,
+    LocalGamesService(const std::string& path, Mode mode,
+                      std::map<std::string, int32_t> achievements,
                       std::vector<std::string> leaderboards);
 
     void SetDebugLogging(bool enabled) override { debugLogging = enabled; }
     void Activate() override { SetCurrent(this); }
     void Authenticate(Callback onDone) override;
     [[nodiscard]] bool IsAuthenticated() const override { return signedIn; }
-    void ReportProgress(const std::string& achievementId, double progress, Callback onDone) override;
-    void IncrementAchievement(const std::string& achievementId, int32_t steps, Callback onDone) override;
+    void ReportProgress(const std::string& achievementId, double progress,
+                        Callback onDone) override;
+    void IncrementAchievement(const std::string& achievementId, int32_t steps,
+                              Callback onDone) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Callback onDone) override;
 
     // Counts frames and delivers the answers that are due.

@@ -28,7 +28,8 @@ bool Decode(const std::string& text, int64_t& due, std::string& title, std::stri
 
 }  // namespace
 
-LocalNotificationPlugin::LocalNotificationPlugin(const std::string& path, std::function<double()> clock)
+LocalNotificationPlugin::LocalNotificationPlugin(const std::string& path,
+                                                 std::function<double()> clock)
     : clock(std::move(clock)) {
     auto opened = store.Open(path);
     if (!opened.IsOk()) Log::Warning("Reminders: " + opened.message);
@@ -60,7 +61,8 @@ std::vector<LocalNotificationPlugin::Reminder> LocalNotificationPlugin::Schedule
         if (!Decode(store.GetString(key), reminder.due, reminder.title, reminder.message)) continue;
         reminders.push_back(reminder);
     }
-    std::sort(reminders.begin(), reminders.end(), [](const Reminder& a, const Reminder& b) { return a.id < b.id; });
+    std::sort(reminders.begin(), reminders.end(),
+              [](const Reminder& a, const Reminder& b) { return a.id < b.id; });
     return reminders;
 }
 

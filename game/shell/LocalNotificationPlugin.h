@@ -28,9 +28,10 @@ public:
     LocalNotificationPlugin(const std::string& path, std::function<double()> clock);
 
     void SetNotification(int32_t id, const std::string& activityClassName, int64_t delay,
-                         const std::string& title, const std::string& message, const std::string& ticker,
-                         int32_t sound, int32_t vibrate, int32_t lights, const std::string& bigIcon,
-                         const std::string& smallIcon, int32_t bgColor) override;
+                         const std::string& title, const std::string& message,
+                         const std::string& ticker, int32_t sound, int32_t vibrate, int32_t lights,
+                         const std::string& bigIcon, const std::string& smallIcon,
+                         int32_t bgColor) override;
     void CancelNotification(int32_t id) override;
 
     // The scheduled reminders by identifier.

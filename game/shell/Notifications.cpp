@@ -10,15 +10,17 @@ void Notifications::ClearLocalNotifications() {
     for (int32_t id = 0; id <= 3; ++id) plugin->CancelNotification(id);
 }
 
-void Notifications::ScheduleLocalNotificationAndroid(int32_t id, int64_t delay, const std::string& title,
+void Notifications::ScheduleLocalNotificationAndroid(int32_t id, int64_t delay,
+                                                     const std::string& title,
                                                      const std::string& message, Color32 bgColor,
                                                      bool sound, bool vibrate, bool lights,
                                                      const std::string& bigIcon) {
     NotificationPlugin* plugin = NotificationPlugin::FindClass(fullClassName);
     if (plugin == nullptr) return;
     const int32_t color = bgColor.r * 65536 + bgColor.g * 256 + bgColor.b;
-    plugin->SetNotification(id, activityClassName, delay * 1000, title, message, message, sound ? 1 : 0,
-                            vibrate ? 1 : 0, lights ? 1 : 0, bigIcon, kSmallIcon, color);
+    plugin->SetNotification(id, activityClassName, delay * 1000, title, message, message,
+                            sound ? 1 : 0, vibrate ? 1 : 0, lights ? 1 : 0, bigIcon, kSmallIcon,
+                            color);
 }
 
 }  // namespace gk

@@ -18,7 +18,8 @@ public:
     // Cancels identifiers 0, 1, 2 and 3.
     static void ClearLocalNotifications();
     // Schedules one notification delay seconds from now.
-    static void ScheduleLocalNotificationAndroid(int32_t id, int64_t delay, const std::string& title,
+    static void ScheduleLocalNotificationAndroid(int32_t id, int64_t delay,
+                                                 const std::string& title,
                                                  const std::string& message, Color32 bgColor,
                                                  bool sound, bool vibrate, bool lights,
                                                  const std::string& bigIcon);

@@ -34,12 +34,16 @@ public:
     }
 
     friend bool operator==(const Observable& a, const Observable& b) { return a.value == b.value; }
-    friend std::ostream& operator<<(std::ostream& out, const Observable& holder) { return out << holder.value; }
+    friend std::ostream& operator<<(std::ostream& out, const Observable& holder) {
+        return out << holder.value;
+    }
 };
 
 }  // namespace gk
 
 template <class T>
 struct std::hash<gk::Observable<T>> {
-    size_t operator()(const gk::Observable<T>& holder) const { return std::hash<T>{}(holder.value); }
+    size_t operator()(const gk::Observable<T>& holder) const {
+        return std::hash<T>{}(holder.value);
+    }
 };

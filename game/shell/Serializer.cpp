@@ -13,9 +13,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             default:
                 if (byte < 0x20 && c != '\t' && c != '\n') {
                     // Carriage returns and control characters as references, so they read back.
@@ -35,8 +41,9 @@ void WriteNode(std::string& out, const XmlNode& node, int depth, bool root) {
     out += '<';
     out += node.name;
     if (root) {
-        out += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-               " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+        out +=
+            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+            " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
     }
     if (node.children.empty() && !node.hasText) {
         out += " />";
@@ -148,17 +155,24 @@ private:
         if (end == std::string_view::npos || end - pos > 12) return false;
         const std::string_view entity = text.substr(pos + 1, end - pos - 1);
         pos = end + 1;
-        if (entity == "lt") out.push_back('<');
-        else if (entity == "gt") out.push_back('>');
-        else if (entity == "amp") out.push_back('&');
-        else if (entity == "quot") out.push_back('"');
-        else if (entity == "apos") out.push_back('\'');
+        if (entity == "lt")
+            out.push_back('<');
+        else if (entity == "gt")
+            out.push_back('>');
+        else if (entity == "amp")
+            out.push_back('&');
+        else if (entity == "quot")
+            out.push_back('"');
+        else if (entity == "apos")
+            out.push_back('\'');
         else if (entity.size() >= 2 && entity[0] == '#') {
             const bool hex = entity[1] == 'x';
             const std::string_view digits = entity.substr(hex ? 2 : 1);
             uint32_t code = 0;
-            auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size()) return false;
+            auto [ptr, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size())
+                return false;
             if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
             AppendUtf8(out, code);
         } else {
@@ -286,11 +300,13 @@ bool ReadFloating(std::string_view text, F& value) {
         return true;
     }
     if (text == "INF" || text == "-INF") {
-        value = text[0] == '-' ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+        value = text[0] == '-' ? -std::numeric_limits<F>::infinity()
+                               : std::numeric_limits<F>::infinity();
         return true;
     }
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.')) {
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.')) {
         return false;
     }
     auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -111,18 +111,26 @@ private:
 
     template <class V>
     static constexpr std::string_view ItemName() {
-        if constexpr (std::is_same_v<V, bool>) return "boolean";
-        else if constexpr (std::is_same_v<V, int>) return "int";
-        else if constexpr (std::is_same_v<V, int64_t>) return "long";
-        else if constexpr (std::is_same_v<V, float>) return "float";
-        else if constexpr (std::is_same_v<V, double>) return "double";
-        else if constexpr (std::is_same_v<V, std::string>) return "string";
-        else return V::kXmlName;
+        if constexpr (std::is_same_v<V, bool>)
+            return "boolean";
+        else if constexpr (std::is_same_v<V, int>)
+            return "int";
+        else if constexpr (std::is_same_v<V, int64_t>)
+            return "long";
+        else if constexpr (std::is_same_v<V, float>)
+            return "float";
+        else if constexpr (std::is_same_v<V, double>)
+            return "double";
+        else if constexpr (std::is_same_v<V, std::string>)
+            return "string";
+        else
+            return V::kXmlName;
     }
 
     template <class T>
     static void StoreFields(XmlNode& node, const T& object) {
-        std::apply([&](const auto&... field) { (StoreField(node, object, field), ...); }, T::XmlFields());
+        std::apply([&](const auto&... field) { (StoreField(node, object, field), ...); },
+                   T::XmlFields());
     }
     template <class T, class M>
     static void StoreField(XmlNode& node, const T& object, const XmlFieldOf<T, M>& field) {
@@ -149,7 +157,8 @@ private:
             }
             return;
         } else {
-            static_assert(XmlSerializable<V>, "a field must be a scalar, a string, a list or serialisable");
+            static_assert(XmlSerializable<V>,
+                          "a field must be a scalar, a string, a list or serialisable");
             StoreFields(node, value);
             return;
         }
@@ -158,8 +167,9 @@ private:
 
     template <class T>
     static bool LoadFields(const XmlNode& node, T& object) {
-        return std::apply([&](const auto&... field) { return (LoadField(node, object, field) && ...); },
-                          T::XmlFields());
+        return std::apply(
+            [&](const auto&... field) { return (LoadField(node, object, field) && ...); },
+            T::XmlFields());
     }
     template <class T, class M>
     static bool LoadField(const XmlNode& node, T& object, const XmlFieldOf<T, M>& field) {
@@ -168,8 +178,8 @@ private:
     }
     template <class V>
     static bool Load(const XmlNode& node, V& value) {
-        if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
-                      std::is_same_v<V, int64_t>) {
+        if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, float> ||
+                      std::is_same_v<V, double> || std::is_same_v<V, int64_t>) {
             return FromText(node.text, value);
         } else if constexpr (std::is_same_v<V, int>) {
             int64_t wide = 0;

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-#if !defined(GLOAMKEEP_DISCORD_URL) || !defined(GLOAMKEEP_INSTAGRAM_URL) || !defined(GLOAMKEEP_TWITTER_URL) || \
-    !defined(GLOAMKEEP_YOUTUBE_URL)
+#if !defined(GLOAMKEEP_DISCORD_URL) || !defined(GLOAMKEEP_INSTAGRAM_URL) || \
+    !defined(GLOAMKEEP_TWITTER_URL) || !defined(GLOAMKEEP_YOUTUBE_URL)
 #error "The social links are build settings (see the root CMakeLists.txt)"
 #endif
 

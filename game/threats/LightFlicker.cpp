@@ -21,9 +21,13 @@ float SinHighP(float angle) {
 
 }  // namespace
 
-void LightFlicker::Awake() { myLight = GetComponent<Light>(); }
+void LightFlicker::Awake() {
+    myLight = GetComponent<Light>();
+}
 
-void LightFlicker::Start() { game = GameLink::FindTagged(GetEngine().scene); }
+void LightFlicker::Start() {
+    game = GameLink::FindTagged(GetEngine().scene);
+}
 
 void LightFlicker::Update() {
     if (GameLink* night = GameLink::Of(game); night && night->IsPaused()) return;

@@ -60,14 +60,15 @@ void SmoothShake::Update() {
     const glm::vec3 position = GetLocalPlacement(*this);
     SetLocalPlacement(*this, position + (originalPosition + idleShakeCurrent - position) * 0.075f);
     if (useRotation) {
-        myTransform->SetLocalRotation(
-            Slerp(myTransform->LocalRotation(), Euler(originalRotation + idleRotationCurrent), 0.075f));
+        myTransform->SetLocalRotation(Slerp(myTransform->LocalRotation(),
+                                            Euler(originalRotation + idleRotationCurrent), 0.075f));
     }
 
     const float u = idleShakeTimeCurrent / idleShakeTime;
     const AnimationCurve* curves[3] = {&idleShakeX, &idleShakeY, &idleShakeZ};
     for (int axis = 0; axis < 3; ++axis) {
-        if (idleShake[axis] != 0.0f) idleShakeCurrent[axis] = idleShake[axis] * curves[axis]->Evaluate(u);
+        if (idleShake[axis] != 0.0f)
+            idleShakeCurrent[axis] = idleShake[axis] * curves[axis]->Evaluate(u);
     }
     if (useRotation) {
         const AnimationCurve* rotationCurves[3] = {&idleShakeRotX, &idleShakeRotY, &idleShakeRotZ};

@@ -12,9 +12,9 @@ std::variant<Options, std::string> Parse(std::vector<std::string_view> arguments
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-    auto parsed = Parse({"--headless", "--data-dir", "/tmp/x", "--size", "800x600", "--device", "desktop", "--seed",
-                         "42", "--script", "night.txt", "--keep-running", "--frame-time=0.02",
-                         "--games-service", "offline"});
+    auto parsed = Parse({"--headless", "--data-dir", "/tmp/x", "--size", "800x600", "--device",
+                         "desktop", "--seed", "42", "--script", "night.txt", "--keep-running",
+                         "--frame-time=0.02", "--games-service", "offline"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
     const Options& o = std::get<Options>(parsed);
     EXPECT_TRUE(o.headless);
@@ -64,24 +64,28 @@ TEST_P(BadCommandLine, SaysWhatIsWrongInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
-    ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\" (try --help)"},
-                      BadCase{{"--size", "12"}, "--size needs WxH in pixels, like 1280x720, got \"12\""},
-                      BadCase{{"--size", "0x10"}, "--size needs WxH in pixels, like 1280x720, got \"0x10\""},
-                      BadCase{{"--size"}, "--size needs a value: WxH"},
-                      BadCase{{"--device", "tablet"}, "--device needs phone or desktop, got \"tablet\""},
-                      BadCase{{"--seed", "-3"}, "--seed needs a whole number from 0 up, got \"-3\""},
-                      BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 up, got \"12abc\""},
-                      BadCase{{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, got \"0\""},
-                      BadCase{{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
-                      BadCase{{"--games-service", "down"}, "--games-service needs ok, fail or offline, got \"down\""},
-                      BadCase{{"--headless=yes"}, "--headless takes no value"},
-                      BadCase{{"--keep-running"}, "--keep-running goes with --script"},
-                      BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
-                      BadCase{{"--night", "6"}, "--night needs a night from 1 to 5, got \"6\""},
-                      BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""},
-                      BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
-                      BadCase{{"--scene"}, "--scene needs a value: NAME"},
-                      BadCase{{"--stats=1"}, "--stats takes no value"}));
+    ::testing::Values(
+        BadCase{{"--fly"}, "unknown option \"--fly\" (try --help)"},
+        BadCase{{"--size", "12"}, "--size needs WxH in pixels, like 1280x720, got \"12\""},
+        BadCase{{"--size", "0x10"}, "--size needs WxH in pixels, like 1280x720, got \"0x10\""},
+        BadCase{{"--size"}, "--size needs a value: WxH"},
+        BadCase{{"--device", "tablet"}, "--device needs phone or desktop, got \"tablet\""},
+        BadCase{{"--seed", "-3"}, "--seed needs a whole number from 0 up, got \"-3\""},
+        BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 up, got \"12abc\""},
+        BadCase{{"--frame-time", "0"},
+                "--frame-time needs seconds above 0 and at most 1, got \"0\""},
+        BadCase{{"--frame-time", "nan"},
+                "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
+        BadCase{{"--games-service", "down"},
+                "--games-service needs ok, fail or offline, got \"down\""},
+        BadCase{{"--headless=yes"}, "--headless takes no value"},
+        BadCase{{"--keep-running"}, "--keep-running goes with --script"},
+        BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
+        BadCase{{"--night", "6"}, "--night needs a night from 1 to 5, got \"6\""},
+        BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""},
+        BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
+        BadCase{{"--scene"}, "--scene needs a value: NAME"},
+        BadCase{{"--stats=1"}, "--stats takes no value"}));
 
 TEST(CommandLineTest, NightTakesTheNightsOneToFive) {
     for (int night = 1; night <= 5; ++night) {

@@ -6,10 +6,10 @@
 
 #include "app/App.h"
 #include "app/NightState.h"
-#include "tests/app/AppFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/night/Game.h"
+#include "tests/app/AppFixture.h"
 
 namespace gk {
 namespace {

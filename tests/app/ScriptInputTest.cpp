@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -23,8 +23,9 @@ public:
         const Input& input = GetEngine().input;
         for (const Touch& touch : input.Touches()) {
             static const char* phases[] = {"began", "moved", "stationary", "ended", "canceled"};
-            seen->push_back("touch " + std::to_string(touch.fingerId) + " " + phases[static_cast<int>(touch.phase)] +
-                            " " + std::to_string(static_cast<int>(touch.position.x)));
+            seen->push_back("touch " + std::to_string(touch.fingerId) + " " +
+                            phases[static_cast<int>(touch.phase)] + " " +
+                            std::to_string(static_cast<int>(touch.position.x)));
         }
         if (input.GetMouseButtonDown()) seen->push_back("mouse down");
         if (input.GetMouseButtonUp()) seen->push_back("mouse up");
@@ -65,8 +66,8 @@ TEST(ScriptInputTest, TouchCommandsCarryFingersAndPhases) {
     EXPECT_EQ(harness.Play("touch down 10 0 2\nframes 1\ntouch move 20 0 2\nframes 1\nframes 1\n"
                            "touch up 20 0 2\nframes 1\nback\nframes 2\n"),
               0);
-    EXPECT_THAT(harness.seen, ElementsAre("touch 2 began 10", "touch 2 moved 20", "touch 2 stationary 20",
-                                          "touch 2 ended 20", "back"));
+    EXPECT_THAT(harness.seen, ElementsAre("touch 2 began 10", "touch 2 moved 20",
+                                          "touch 2 stationary 20", "touch 2 ended 20", "back"));
 }
 
 // Bodies, colliders, sources and animators go with their scene; the counts come back.

@@ -8,10 +8,11 @@ namespace gk {
 namespace {
 
 TEST(ScriptTest, ReadsCommandsSkippingCommentsAndBlankLines) {
-    auto parsed = ParseScript("night.txt",
-                              "# a night\n\nwait 1.5\nframes 3   # three\ntap 10 20\ntouch move 1 2 3\n"
-                              "mouse up 4 5\nclick Pause\nhold Crank 2\nback\nbackground\nforeground\n"
-                              "screenshot a.png\nstate\nquit");
+    auto parsed =
+        ParseScript("night.txt",
+                    "# a night\n\nwait 1.5\nframes 3   # three\ntap 10 20\ntouch move 1 2 3\n"
+                    "mouse up 4 5\nclick Pause\nhold Crank 2\nback\nbackground\nforeground\n"
+                    "screenshot a.png\nstate\nquit");
     ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<std::string>(parsed);
     const auto& commands = std::get<Script>(parsed).commands;
     ASSERT_EQ(commands.size(), 13u);
@@ -55,12 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 1 2", "night.txt:2: wait takes 1 argument, got 2 (wait SECONDS)"},
         BadLine{"wait soon", "night.txt:2: wait needs seconds (a number from 0 up), got \"soon\""},
         BadLine{"wait -1", "night.txt:2: wait needs seconds (a number from 0 up), got \"-1\""},
-        BadLine{"frames 2.5", "night.txt:2: frames needs a whole number of frames from 0 up, got \"2.5\""},
+        BadLine{"frames 2.5",
+                "night.txt:2: frames needs a whole number of frames from 0 up, got \"2.5\""},
         BadLine{"tap 1", "night.txt:2: tap takes 2 arguments, got 1 (tap X Y)"},
         BadLine{"tap x 1", "night.txt:2: tap needs X Y in screen pixels, got \"x\" \"1\""},
         BadLine{"touch press 1 2", "night.txt:2: touch needs down, move or up, got \"press\""},
-        BadLine{"touch down 1 2 -1", "night.txt:2: touch needs a finger number from 0 up, got \"-1\""},
-        BadLine{"mouse down 1", "night.txt:2: mouse takes 3 arguments, got 2 (mouse down|move|up X Y)"},
+        BadLine{"touch down 1 2 -1",
+                "night.txt:2: touch needs a finger number from 0 up, got \"-1\""},
+        BadLine{"mouse down 1",
+                "night.txt:2: mouse takes 3 arguments, got 2 (mouse down|move|up X Y)"},
         BadLine{"hold Crank", "night.txt:2: hold takes 2 arguments, got 1 (hold NAME SECONDS)"},
         BadLine{"state now", "night.txt:2: state takes 0 arguments, got 1 (state)"},
         BadLine{"quit 0", "night.txt:2: quit takes 0 arguments, got 1 (quit)"}));
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptTest, AMissingFileIsReported) {
     auto loaded = LoadScript("/nonexistent/night.txt");
     ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
-    EXPECT_THAT(std::get<std::string>(loaded), ::testing::HasSubstr("cannot read script \"/nonexistent/night.txt\""));
+    EXPECT_THAT(std::get<std::string>(loaded),
+                ::testing::HasSubstr("cannot read script \"/nonexistent/night.txt\""));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ protected:
 
     void SetUp() override {
         const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / ("gloamkeep-e2e-" + std::to_string(getpid()) + "-" + name);
+        folder =
+            fs::temp_directory_path() / ("gloamkeep-e2e-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
         dataDir = folder / "data";
@@ -46,12 +47,14 @@ protected:
         const char* binary = std::getenv("GLOAMKEEP_BINARY");
         EXPECT_NE(binary, nullptr) << "GLOAMKEEP_BINARY names the built game";
         const fs::path errFile = folder / "stderr.txt";
-        const std::string command = std::string(binary) + " " + arguments + " 2>" + errFile.string();
+        const std::string command =
+            std::string(binary) + " " + arguments + " 2>" + errFile.string();
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
         size_t got;
-        while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+        while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            run.out.append(buffer.data(), got);
         const int raw = pclose(pipe);
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream err(errFile);
@@ -59,7 +62,9 @@ protected:
         return run;
     }
 
-    std::string Headless(const std::string& more) { return "--headless --data-dir " + dataDir.string() + " " + more; }
+    std::string Headless(const std::string& more) {
+        return "--headless --data-dir " + dataDir.string() + " " + more;
+    }
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -102,7 +107,8 @@ TEST_F(BinaryTest, NightFlagStartsInTheNightSceneAndTapObjectSaysWhatItCannotTap
 
 TEST_F(BinaryTest, ANightWalkedByNameTunnelThenBackThenPausedByTheBackgroundStep) {
     const fs::path script = WriteScript(
-        "wait 4\nstate\ntapobject 3\nwait 1\nstate\nback\nwait 1\nstate\nbackground\nframes 2\nstate\n");
+        "wait 4\nstate\ntapobject 3\nwait 1\nstate\nback\nwait 1\nstate\nbackground\nframes "
+        "2\nstate\n");
     const GameRun run = Game(Headless("--night 1 --seed 3 --script " + script.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);
@@ -141,7 +147,8 @@ TEST_F(BinaryTest, ABadScriptLineExitsWithStatusTwoBeforeAnythingIsWritten) {
 }
 
 TEST_F(BinaryTest, BadFlagsAndMissingScriptsExitWithStatusTwo) {
-    for (const std::string& arguments : {std::string("--fly"), Headless("--size 3"), Headless("--script /nope.txt")}) {
+    for (const std::string& arguments :
+         {std::string("--fly"), Headless("--size 3"), Headless("--script /nope.txt")}) {
         const GameRun run = Game(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_THAT(run.err, HasSubstr("gloamkeep: ")) << arguments;
@@ -158,7 +165,8 @@ TEST_F(BinaryTest, AClickOfAMissingButtonFailsOnItsLine) {
 }
 
 TEST_F(BinaryTest, ScreenshotsStayInsideTheDataFolder) {
-    const fs::path script = WriteScript("frames 1\nscreenshot shots/first.png\nscreenshot ../escape.png\n");
+    const fs::path script =
+        WriteScript("frames 1\nscreenshot shots/first.png\nscreenshot ../escape.png\n");
     const GameRun run = Game(Headless("--size 64x32 --script " + script.string()));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dataDir / "shots/first.png"));

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,7 +32,8 @@ ShellRun Shell(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
     size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), got);
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
@@ -42,8 +43,9 @@ ShellRun Shell(const std::string& command) {
 std::string OpensslDecrypt(const fs::path& folder, const std::string& base64) {
     const fs::path input = folder / "entry.txt";
     std::ofstream(input) << base64 << "\n";
-    const ShellRun run = Shell(std::string("openssl enc -d -aes-256-cbc -K ") + GLOAMKEEP_STORE_KEY + " -iv " +
-                          GLOAMKEEP_STORE_IV + " -base64 -A -in " + input.string());
+    const ShellRun run =
+        Shell(std::string("openssl enc -d -aes-256-cbc -K ") + GLOAMKEEP_STORE_KEY + " -iv " +
+              GLOAMKEEP_STORE_IV + " -base64 -A -in " + input.string());
     EXPECT_EQ(run.status, 0) << "openssl could not decrypt " << base64;
     return run.out;
 }
@@ -52,7 +54,8 @@ class ProgressRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::temp_directory_path() / ("gloamkeep-progress-" + std::to_string(getpid()) + "-" + name);
+        folder = fs::temp_directory_path() /
+                 ("gloamkeep-progress-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
         dataDir = folder / "data";
@@ -61,9 +64,9 @@ protected:
     ShellRun Game(const std::string& script, const std::string& flags = "") {
         const fs::path path = folder / "script.txt";
         std::ofstream(path) << script;
-        return Shell(std::string(std::getenv("GLOAMKEEP_BINARY")) + " --headless --seed 3 --data-dir " +
-                     dataDir.string() + " " + flags + " --script " + path.string() + " 2>" +
-                     (folder / "stderr.txt").string());
+        return Shell(std::string(std::getenv("GLOAMKEEP_BINARY")) +
+                     " --headless --seed 3 --data-dir " + dataDir.string() + " " + flags +
+                     " --script " + path.string() + " 2>" + (folder / "stderr.txt").string());
     }
     fs::path folder;
     fs::path dataDir;
@@ -72,10 +75,12 @@ protected:
 TEST_F(ProgressRunTest, BackgroundThenQuitLeavesTheRecordDecryptableWithOpenssl) {
     ASSERT_EQ(Game("frames 2\nbackground\nquit\n").status, 0);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     std::vector<std::pair<std::string, std::string>> rows;
     sqlite3_stmt* select = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY rowid", -1, &select, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM preferences ORDER BY rowid", -1,
+                                 &select, nullptr),
               SQLITE_OK);
     while (sqlite3_step(select) == SQLITE_ROW) {
         rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
@@ -96,15 +101,16 @@ TEST_F(ProgressRunTest, BackgroundThenQuitLeavesTheRecordDecryptableWithOpenssl)
         record[name] = OpensslDecrypt(folder, value);
     }
     ASSERT_EQ(rows.size(), 53u);
-    std::vector<std::string> expected = {"lastPlayedTimestamp", "savedProgress", "isRated", "isFirstStart",
-                                         "deathCount", "winCount"};
+    std::vector<std::string> expected = {"lastPlayedTimestamp", "savedProgress", "isRated",
+                                         "isFirstStart",        "deathCount",    "winCount"};
     for (int night = 1; night <= 5; ++night) {
         expected.push_back("escape" + std::to_string(night) + "wins");
         expected.push_back("escape" + std::to_string(night) + "deaths");
     }
-    for (const char* name : {"greenPeace", "greenPeaceToUpdate", "hospital", "hospitalToUpdate", "brokenBlocks",
-                             "brokenBlocksToUpdate", "fireman", "firemanToUpdate", "deathsToUpdate",
-                             "deathsByBombToUpdate", "lastSceneryIndex", "lastKillScareIndex"}) {
+    for (const char* name :
+         {"greenPeace", "greenPeaceToUpdate", "hospital", "hospitalToUpdate", "brokenBlocks",
+          "brokenBlocksToUpdate", "fireman", "firemanToUpdate", "deathsToUpdate",
+          "deathsByBombToUpdate", "lastSceneryIndex", "lastKillScareIndex"}) {
         expected.push_back(name);
     }
     for (int i = 0; i < 24; ++i) expected.push_back("A" + std::to_string(i));

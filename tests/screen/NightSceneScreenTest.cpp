@@ -59,21 +59,26 @@ protected:
         }
         return frame;
     }
-    glm::vec2 ScreenOf(glm::vec3 world) const { return glm::vec2(refs.camera->WorldToScreenPoint(world)); }
+    glm::vec2 ScreenOf(glm::vec3 world) const {
+        return glm::vec2(refs.camera->WorldToScreenPoint(world));
+    }
     // The light's colour and brightness on the rock around a point, with the light on and off.
     // Far away, through the fog, the contrast is smaller than close by.
-    void ExpectLitOnlyByItsLight(const std::function<void(bool)>& burn, glm::vec3 wall, const std::string& name,
-                                 int contrast = 45) {
+    void ExpectLitOnlyByItsLight(const std::function<void(bool)>& burn, glm::vec3 wall,
+                                 const std::string& name, int contrast = 45) {
         const glm::vec2 at = ScreenOf(wall);
-        ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f) << name << ": the lit wall is behind the camera";
-        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360) << name << ": off screen at " << at.x << "," << at.y;
+        ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f)
+            << name << ": the lit wall is behind the camera";
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360)
+            << name << ": off screen at " << at.x << "," << at.y;
         Settle();
         const Rgb lit = MeanAround(Shot(name + "-lit"), at, 5);
         burn(false);
         Settle();
         const Rgb dark = MeanAround(Shot(name + "-dark"), at, 5);
         burn(true);
-        EXPECT_GT(lit.r, lit.b + contrast / 4) << name << ": the light is warm: " << lit.r << "," << lit.g << "," << lit.b;
+        EXPECT_GT(lit.r, lit.b + contrast / 4)
+            << name << ": the light is warm: " << lit.r << "," << lit.g << "," << lit.b;
         EXPECT_GT(Brightness(lit), Brightness(dark) + contrast)
             << name << ": lit " << Brightness(lit) << " against dark " << Brightness(dark);
         EXPECT_LT(Brightness(dark), 60) << name << ": without its light the rock is near black";
@@ -118,7 +123,9 @@ int WarmerPixels(const Image& dark, const Image& lit, glm::vec2 centre, int half
         for (int dx = -half; dx <= half; ++dx) {
             const glm::vec2 at = centre + glm::vec2(dx, dy);
             const Rgb a = ScreenTest::At(dark, at), b = ScreenTest::At(lit, at);
-            if (ScreenTest::Brightness(b) - ScreenTest::Brightness(a) > step && b.r - a.r > b.b - a.b) ++count;
+            if (ScreenTest::Brightness(b) - ScreenTest::Brightness(a) > step &&
+                b.r - a.r > b.b - a.b)
+                ++count;
         }
     }
     return count;
@@ -156,7 +163,8 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
 TEST_F(NightSceneScreenTest, VentRoomIsLitByItsLampAroundTheEngine) {
     Build();
     View(*refs.viewVentMachine);
-    Light* lamp = refs.ventRoom->GetTransform().Find("VentLamp")->GetGameObject().GetComponent<Light>();
+    Light* lamp =
+        refs.ventRoom->GetTransform().Find("VentLamp")->GetGameObject().GetComponent<Light>();
     ASSERT_NE(lamp, nullptr);
     // The floor in front of the engine.
     const glm::vec3 engine = refs.ventStartButton->Position();
@@ -166,9 +174,13 @@ TEST_F(NightSceneScreenTest, VentRoomIsLitByItsLampAroundTheEngine) {
 TEST_F(NightSceneScreenTest, DigFaceIsLitByItsLantern) {
     Build();
     View(*refs.digPoints[1]);
-    Light* lantern = refs.digRoom->GetTransform().Find("DigTunnel/DigLantern")->GetGameObject().GetComponent<Light>();
+    Light* lantern = refs.digRoom->GetTransform()
+                         .Find("DigTunnel/DigLantern")
+                         ->GetGameObject()
+                         .GetComponent<Light>();
     ASSERT_NE(lantern, nullptr);
-    ExpectLitOnlyByItsLight(Switch(*lantern), refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
+    ExpectLitOnlyByItsLight(Switch(*lantern),
+                            refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
 }
 
 }  // namespace

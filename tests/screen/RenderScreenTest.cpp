@@ -120,8 +120,8 @@ TEST_F(ScreenTest, CaptureIsTopRowFirstAndScreenshotsLandInTheDataFolder) {
 std::string RunGame(const std::string& environment, const std::string& arguments, int& status) {
     // The game's own leak check (a sanitizer build) knows the libraries' leaks it is to pass
     // over, also when the test is run by hand rather than through scripts/test.
-    const std::string leaks =
-        std::string("LSAN_OPTIONS=suppressions='") + GLOAMKEEP_LSAN_SUPPRESSIONS + "':print_suppressions=0 ";
+    const std::string leaks = std::string("LSAN_OPTIONS=suppressions='") +
+                              GLOAMKEEP_LSAN_SUPPRESSIONS + "':print_suppressions=0 ";
     const std::string command = leaks + environment + " '" + std::string(GLOAMKEEP_BINARY_PATH) +
                                 "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

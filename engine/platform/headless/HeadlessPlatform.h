@@ -23,10 +23,14 @@ public:
     [[nodiscard]] glm::ivec2 ScreenSize() const override { return options.screenSize; }
     [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
     [[nodiscard]] bool IsHeadless() const override { return true; }
-    [[nodiscard]] const std::filesystem::path& DataFolder() const override { return options.dataFolder; }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const override {
+        return options.dataFolder;
+    }
     [[nodiscard]] double WallClock() const override;
     bool OpenURL(std::string_view url) override;
-    [[nodiscard]] Image CaptureScreen() override { return Image(options.screenSize.x, options.screenSize.y); }
+    [[nodiscard]] Image CaptureScreen() override {
+        return Image(options.screenSize.x, options.screenSize.y);
+    }
 
     void SetScreenSize(glm::ivec2 size) { options.screenSize = size; }
     // The URLs the game asked to open, in order (nothing opens in a headless run).

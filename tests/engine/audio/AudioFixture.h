@@ -12,7 +12,8 @@ namespace gk::test {
 
 // A clip of seconds at rate, a steady level on every sample (easy to spot in a mix).
 inline std::shared_ptr<AudioClip> LevelClip(float seconds, float level = 0.5f, int rate = 1000) {
-    return AudioClip::FromFloat("level", std::vector<float>(static_cast<size_t>(seconds * rate), level), 1, rate);
+    return AudioClip::FromFloat(
+        "level", std::vector<float>(static_cast<size_t>(seconds * rate), level), 1, rate);
 }
 
 class AudioTest : public ::testing::Test {

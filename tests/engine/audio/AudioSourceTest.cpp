@@ -166,8 +166,8 @@ TEST_F(AudioTest, MixerVolumeInDecibelsScalesRoutedSources) {
         float decibels;
         float gain;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-79.9f, 1.0116e-4f},
-                          {-80.0f, 0.0f}, {-120.0f, 0.0f}, {6.0206f, 2.0f}};
+    const Case cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-79.9f, 1.0116e-4f},
+                          {-80.0f, 0.0f}, {-120.0f, 0.0f},  {6.0206f, 2.0f}};
     auto mixer = std::make_shared<AudioMixer>();
     AudioSource& routed = MakeSource(LevelClip(5.0f));
     AudioSource& direct = MakeSource(LevelClip(5.0f));
@@ -213,9 +213,12 @@ TEST_F(AudioTest, SpatialSourcesRollOffWithDistanceFromTheListener) {
         float gain;
     };
     const Case cases[] = {
-        {AudioRolloffMode::Logarithmic, 1.0f, 0.5f, 1.0f},  {AudioRolloffMode::Logarithmic, 1.0f, 10.0f, 0.2f},
-        {AudioRolloffMode::Logarithmic, 1.0f, 80.0f, 0.04f}, {AudioRolloffMode::Logarithmic, 0.5f, 10.0f, 0.6f},
-        {AudioRolloffMode::Linear, 1.0f, 26.0f, 0.5f},       {AudioRolloffMode::Linear, 1.0f, 60.0f, 0.0f},
+        {AudioRolloffMode::Logarithmic, 1.0f, 0.5f, 1.0f},
+        {AudioRolloffMode::Logarithmic, 1.0f, 10.0f, 0.2f},
+        {AudioRolloffMode::Logarithmic, 1.0f, 80.0f, 0.04f},
+        {AudioRolloffMode::Logarithmic, 0.5f, 10.0f, 0.6f},
+        {AudioRolloffMode::Linear, 1.0f, 26.0f, 0.5f},
+        {AudioRolloffMode::Linear, 1.0f, 60.0f, 0.0f},
         {AudioRolloffMode::Logarithmic, 0.0f, 60.0f, 1.0f},
     };
     for (const Case& c : cases) {

@@ -53,12 +53,16 @@ protected:
 };
 
 // What the mixer makes of a full-gain centred mono source: its pan gain, read off the first sample.
-float CentreGain(const std::vector<float>& mix, const AudioClip& clip) { return mix[0] / clip.Sample(0); }
+float CentreGain(const std::vector<float>& mix, const AudioClip& clip) {
+    return mix[0] / clip.Sample(0);
+}
 
 // Every rendered sample is the clip's from the given frame on, times gain.
-void ExpectClipFrom(const std::vector<float>& mix, const AudioClip& clip, int64_t from, float gain) {
+void ExpectClipFrom(const std::vector<float>& mix, const AudioClip& clip, int64_t from,
+                    float gain) {
     for (size_t i = 0; i < mix.size(); ++i) {
-        ASSERT_NEAR(mix[i], gain * clip.Sample(from + static_cast<int64_t>(i)), 1e-6f) << "frame " << i;
+        ASSERT_NEAR(mix[i], gain * clip.Sample(from + static_cast<int64_t>(i)), 1e-6f)
+            << "frame " << i;
     }
 }
 
@@ -74,8 +78,8 @@ TEST_F(OpenAlLoopbackTest, MixerDecibelsScaleTheRealMixAndMinusEightyIsExactSile
         float decibels;
         float gain;
     };
-    for (const Case& c : {Case{0.0f, 1.0f}, Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f}, Case{-80.0f, 0.0f},
-                          Case{-200.0f, 0.0f}}) {
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{-6.0206f, 0.5f}, Case{-20.0f, 0.1f},
+                          Case{-80.0f, 0.0f}, Case{-200.0f, 0.0f}}) {
         auto mixer = std::make_shared<AudioMixer>();
         mixer->SetFloat("volume", c.decibels);
         AudioSource& source = MakeSource(clip);

@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OpenAlWaveFileTest, SceneIsHeardInTheWaveFile) {
-    const fs::path folder = fs::temp_directory_path() / ("gloamkeep-wave-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("gloamkeep-wave-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path wave = folder / "out.wav";
     const fs::path config = folder / "alsoft.conf";
@@ -76,7 +77,8 @@ TEST(OpenAlWaveFileTest, SceneIsHeardInTheWaveFile) {
     ASSERT_NE(data, std::string::npos);
     const std::string samples = bytes.substr(data + 8);
     EXPECT_GT(samples.size(), 4096u);
-    const auto loud = std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
+    const auto loud =
+        std::count_if(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
     EXPECT_GT(loud, static_cast<long>(samples.size() / 4)) << "the file is silent";
     fs::remove_all(folder);
 }

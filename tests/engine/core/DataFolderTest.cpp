@@ -14,8 +14,8 @@ TEST(DataFolderTest, NamesInsideAreTakenRelativeToTheFolder) {
 }
 
 TEST(DataFolderTest, NamesThatEscapeAreRefused) {
-    for (const char* name : {"", "../up.png", "a/../../up.png", "/etc/passwd", "shots/..", "..", "a\\..\\b.png",
-                             "dir/"}) {
+    for (const char* name : {"", "../up.png", "a/../../up.png", "/etc/passwd", "shots/..", "..",
+                             "a\\..\\b.png", "dir/"}) {
         EXPECT_FALSE(ResolveInDataFolder("/data/gloamkeep", name).has_value()) << name;
     }
 }

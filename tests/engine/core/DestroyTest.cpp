@@ -67,7 +67,8 @@ TEST_F(EngineTest, TwoPhaseTeardownLetsADestroyStepReachADyingNeighbour) {
     engine->Destroy(b);
     Frames(1);
     EXPECT_TRUE(firstReached);
-    EXPECT_TRUE(secondReached) << "the first one's memory is not freed before the second's OnDestroy";
+    EXPECT_TRUE(secondReached)
+        << "the first one's memory is not freed before the second's OnDestroy";
 }
 
 TEST_F(EngineTest, DelayedDestroyWaitsForGameTimeAndFreezesAtTimeScaleZero) {

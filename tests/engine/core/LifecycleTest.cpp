@@ -20,7 +20,8 @@ TEST_F(EngineTest, StartRunsOnTheNextFrameBeforeTheFirstUpdateThenLateUpdate) {
     AddRecorder(object, "a");
     journal.clear();
     Frames(2);
-    EXPECT_THAT(journal, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
 }
 
 class Spawner : public Component {
@@ -77,7 +78,8 @@ TEST_F(EngineTest, ActivatingAParentWakesAndEnablesEverythingBelowInsideTheCall)
     EXPECT_TRUE(child.ActiveSelf());
 
     parent.SetActive(true);
-    EXPECT_THAT(journal, ElementsAre("parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"));
     journal.clear();
     parent.SetActive(false);
     EXPECT_THAT(journal, ElementsAre("parent.OnDisable", "child.OnDisable"));

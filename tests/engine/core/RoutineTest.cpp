@@ -54,15 +54,15 @@ TEST_F(RoutineTest, StartRunsTheFirstStepInsideTheCall) {
 TEST_F(RoutineTest, NextFrameResumesInTheNextFramesRoutineStepAfterUpdate) {
     host.StartRoutine(Steps(&journal, NextFrame(), 2));
     Frames(2);
-    EXPECT_THAT(journal, ElementsAre("step 0", "host.Update", "step 1", "host.LateUpdate", "host.Update", "done",
-                                     "steps freed", "host.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("step 0", "host.Update", "step 1", "host.LateUpdate",
+                                     "host.Update", "done", "steps freed", "host.LateUpdate"));
 }
 
 TEST_F(RoutineTest, ANextFrameWaitMadeDuringUpdateResumesNextFrame) {
     host.onUpdate = [this](Host& h) { h.StartRoutine(Steps(&journal, NextFrame(), 1)); };
     Frames(2);
-    EXPECT_THAT(journal, ElementsAre("host.Update", "step 0", "host.LateUpdate", "host.Update", "done", "steps freed",
-                                     "host.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("host.Update", "step 0", "host.LateUpdate", "host.Update",
+                                     "done", "steps freed", "host.LateUpdate"));
 }
 
 TEST_F(RoutineTest, SecondsResumeOnTheFirstFrameThatReachesTheTarget) {
@@ -96,8 +96,8 @@ TEST_F(RoutineTest, ZeroSecondsStillWaitsAFrame) {
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     host.onUpdate = [this](Host& h) { h.StartRoutine(Steps(&journal, EndOfFrame(), 2)); };
     Frames(2);
-    EXPECT_THAT(journal, ElementsAre("host.Update", "step 0", "host.LateUpdate", "step 1", "host.Update",
-                                     "host.LateUpdate", "done", "steps freed"));
+    EXPECT_THAT(journal, ElementsAre("host.Update", "step 0", "host.LateUpdate", "step 1",
+                                     "host.Update", "host.LateUpdate", "done", "steps freed"));
 }
 
 Routine Waiter(Journal* journal, RoutineHandle other) {
@@ -110,8 +110,9 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     RoutineHandle worker = host.StartRoutine(Steps(&journal, NextFrame(), 2));
     host.StartRoutine(Waiter(&journal, worker));
     Frames(2);
-    EXPECT_THAT(journal, ElementsAre("step 0", "waiting", "host.Update", "step 1", "host.LateUpdate", "host.Update",
-                                     "done", "steps freed", "resumed", "host.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("step 0", "waiting", "host.Update", "step 1", "host.LateUpdate",
+                            "host.Update", "done", "steps freed", "resumed", "host.LateUpdate"));
 }
 
 TEST_F(RoutineTest, AwaitingAStoppedRoutineResumesInTheNextRoutineStep) {
@@ -120,7 +121,8 @@ TEST_F(RoutineTest, AwaitingAStoppedRoutineResumesInTheNextRoutineStep) {
     host.StopRoutine(worker);
     EXPECT_FALSE(worker.IsRunning());
     Frames(1);
-    EXPECT_THAT(journal, ElementsAre("step 0", "waiting", "steps freed", "host.Update", "resumed", "host.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("step 0", "waiting", "steps freed", "host.Update", "resumed",
+                                     "host.LateUpdate"));
 }
 
 TEST_F(RoutineTest, AwaitingAFinishedRoutineResumesNextFrame) {

@@ -10,8 +10,10 @@ using ::testing::ElementsAre;
 class SceneTest : public EngineTest {
 protected:
     void SetUp() override {
-        engine->scenes.Register(0, "Loader", [this](Engine& e) { AddRecorder(e.CreateObject("loader"), "old"); });
-        engine->scenes.Register(1, "Menu", [this](Engine& e) { AddRecorder(e.CreateObject("menu"), "new"); });
+        engine->scenes.Register(
+            0, "Loader", [this](Engine& e) { AddRecorder(e.CreateObject("loader"), "old"); });
+        engine->scenes.Register(1, "Menu",
+                                [this](Engine& e) { AddRecorder(e.CreateObject("menu"), "new"); });
         engine->scenes.LoadNow(0);
         Frames(1);
         journal.clear();
@@ -24,8 +26,9 @@ TEST_F(SceneTest, ALoadTearsDownEveryOldObjectBeforeAnyNewAwakeAndStartsNextFram
     engine->scenes.LoadScene(1);
     EXPECT_EQ(engine->scenes.ActiveBuildIndex(), 0) << "carried out at the end of the frame";
     Frames(1);
-    const Journal expected = {"old2.Start", "old.Update", "old2.Update", "old.LateUpdate", "old2.LateUpdate", "old.OnDisable",
-                              "old.OnDestroy", "old2.OnDisable", "old2.OnDestroy", "new.Awake", "new.OnEnable"};
+    const Journal expected = {"old2.Start",      "old.Update",    "old2.Update",   "old.LateUpdate",
+                              "old2.LateUpdate", "old.OnDisable", "old.OnDestroy", "old2.OnDisable",
+                              "old2.OnDestroy",  "new.Awake",     "new.OnEnable"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(engine->scenes.ActiveBuildIndex(), 1);
     EXPECT_EQ(engine->scenes.ActiveName(), "Menu");
@@ -111,12 +114,14 @@ TEST_F(EngineTest, ATemplateCopyIsPosedAndParentedBeforeItsAwakeRuns) {
         AddRecorder(e.CreateObject("pupil", &root.GetTransform()), "pupil");
         return root;
     };
-    SceneObject& copy = engine->Instantiate(eyes, {1, 2, 3}, glm::quat(1, 0, 0, 0), &room.GetTransform());
+    SceneObject& copy =
+        engine->Instantiate(eyes, {1, 2, 3}, glm::quat(1, 0, 0, 0), &room.GetTransform());
     auto* probe = copy.GetComponent<PoseProbe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->positionAtAwake, glm::vec3(1, 2, 3));
     EXPECT_EQ(probe->parentAtAwake, &room.GetTransform());
-    EXPECT_THAT(journal, ElementsAre("pupil.Awake", "pupil.OnEnable")) << "inside the creating call";
+    EXPECT_THAT(journal, ElementsAre("pupil.Awake", "pupil.OnEnable"))
+        << "inside the creating call";
     EXPECT_EQ(copy.GetTransform().LocalPosition(), glm::vec3(-9, 2, 3));
 }
 

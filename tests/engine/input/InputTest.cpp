@@ -7,7 +7,9 @@
 namespace gk {
 namespace {
 
-InputEvent At(InputEventType type, float x, float y, int finger = 0) { return {type, {x, y}, finger}; }
+InputEvent At(InputEventType type, float x, float y, int finger = 0) {
+    return {type, {x, y}, finger};
+}
 
 TEST(InputTest, ATouchBeginsMovesStaysAndEndsAndIsStillListedInItsLastFrame) {
     Input input;

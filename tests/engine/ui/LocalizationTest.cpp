@@ -9,9 +9,11 @@ class LocalizationTest : public UiTest {
 protected:
     LocalizationTest() {
         localization.Clear();
-        localization.AddLanguage("en", "English",
-                                 {{"night", "Night {NUMBER}"}, {"quit", "Quit"}, {"score", "{A} of {B}"}});
-        localization.AddLanguage("de", "Deutsch", {{"night", "Nacht {NUMBER}"}, {"score", "{A} von {B}"}});
+        localization.AddLanguage(
+            "en", "English",
+            {{"night", "Night {NUMBER}"}, {"quit", "Quit"}, {"score", "{A} of {B}"}});
+        localization.AddLanguage("de", "Deutsch",
+                                 {{"night", "Nacht {NUMBER}"}, {"score", "{A} von {B}"}});
     }
     ~LocalizationTest() override { localization.Clear(); }
 
@@ -55,10 +57,12 @@ struct LocaleCase {
 
 TEST_F(LocalizationTest, DeviceLocaleGivesItsLanguageCode) {
     const LocaleCase cases[] = {
-        {"de_DE.UTF-8", "de"}, {"es-ES", "es"}, {"EN_us", "en"}, {"fr", "fr"}, {"pt_BR.utf8@euro", "pt"},
-        {"C", ""},             {"POSIX", ""},   {"", ""},        {"C.UTF-8", ""}, {"1234", ""},
+        {"de_DE.UTF-8", "de"},     {"es-ES", "es"}, {"EN_us", "en"}, {"fr", "fr"},
+        {"pt_BR.utf8@euro", "pt"}, {"C", ""},       {"POSIX", ""},   {"", ""},
+        {"C.UTF-8", ""},           {"1234", ""},
     };
-    for (const LocaleCase& c : cases) EXPECT_EQ(Localization::LanguageOfLocale(c.locale), c.language) << c.locale;
+    for (const LocaleCase& c : cases)
+        EXPECT_EQ(Localization::LanguageOfLocale(c.locale), c.language) << c.locale;
 }
 
 struct StartCase {
@@ -69,7 +73,7 @@ struct StartCase {
 
 TEST_F(LocalizationTest, StartLanguageIsTheSavedOneThenTheDevicesThenEnglish) {
     const StartCase cases[] = {
-        {"", "de_DE.UTF-8", "de"}, {"", "ja_JP.UTF-8", "en"}, {"", "", "en"},
+        {"", "de_DE.UTF-8", "de"},   {"", "ja_JP.UTF-8", "en"}, {"", "", "en"},
         {"en", "de_DE.UTF-8", "en"}, {"xx", "de_AT", "de"},
     };
     for (const StartCase& c : cases) {

@@ -22,12 +22,36 @@ using RectTransformTest = UiTest;
 
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectInsideTheCanvas) {
     const PlacementCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {540, 310, 200, 100}},
         {"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}, {10, 20, 200, 100}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1170, 660, 100, 50}},
-        {"centre pivot moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {200, 100}, {590, 285, 200, 100}},
-        {"stretch both axes", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
-        {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 80}, {20, 640, 1240, 80}},
+        {"centre pivot moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.25f, 0.75f},
+         {0, 0},
+         {200, 100},
+         {590, 285, 200, 100}},
+        {"stretch both axes",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {20, 10, 1240, 700}},
+        {"top bar stretched across",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {-40, 80},
+         {20, 640, 1240, 80}},
         {"left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 640, 720}},
     };
     for (const PlacementCase& c : cases) {
@@ -98,9 +122,9 @@ TEST_F(RectTransformTest, CanvasScalesFromItsReferenceResolution) {
         {{1280, 720}, 0.5f, 1.0f},
         {{2560, 1440}, 0.5f, 2.0f},
         {{640, 360}, 0.0f, 0.5f},
-        {{1920, 720}, 0.0f, 1.5f},            // wider screen, following the width
-        {{1920, 720}, 1.0f, 1.0f},            // the same screen, following the height
-        {{1920, 720}, 0.5f, std::sqrt(1.5f)}, // halfway in log space
+        {{1920, 720}, 0.0f, 1.5f},             // wider screen, following the width
+        {{1920, 720}, 1.0f, 1.0f},             // the same screen, following the height
+        {{1920, 720}, 0.5f, std::sqrt(1.5f)},  // halfway in log space
     };
     RectTransform& button = MakeRect("Button", *canvas, {10, 10}, {200, 100});
     for (const ScalingCase& c : cases) {
@@ -118,9 +142,11 @@ TEST_F(RectTransformTest, CanvasScalesFromItsReferenceResolution) {
 TEST_F(RectTransformTest, StretchedElementsFillTheScreenAtAnyResolution) {
     RectTransform& backdrop = MakeRect("Backdrop", *canvas, {}, {});
     backdrop.Stretch();
-    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(1080, 2340)}) {
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(1080, 2340)}) {
         platform->SetScreenSize(screen);
-        ExpectRect(backdrop.ScreenRect(), {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+        ExpectRect(backdrop.ScreenRect(),
+                   {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
     }
 }
 

@@ -18,7 +18,9 @@ TEST(RichTextTest, SizeTagsSplitTheTextIntoRuns) {
     const RichCase cases[] = {
         {"plain", "The lamp gutters", {{"The lamp gutters", 14}}},
         {"one tag", "Night <size=40>3</size> begins", {{"Night ", 14}, {"3", 40}, {" begins", 14}}},
-        {"nested", "<size=20>a<size=30>b</size>c</size>d", {{"a", 20}, {"b", 30}, {"c", 20}, {"d", 14}}},
+        {"nested",
+         "<size=20>a<size=30>b</size>c</size>d",
+         {{"a", 20}, {"b", 30}, {"c", 20}, {"d", 14}}},
         {"unclosed runs to the end", "<size=20>deep", {{"deep", 20}}},
         {"stray close is text", "ore</size>", {{"ore</size>", 14}}},
         {"bad size is text", "<size=big>x", {{"<size=big>x", 14}}},
@@ -31,19 +33,24 @@ TEST(RichTextTest, SizeTagsSplitTheTextIntoRuns) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParseRichText(c.text, 14), c.runs);
     }
-    EXPECT_EQ(ParseRichText("<size=40>3</size>", 14, false), (std::vector<TextRun>{{"<size=40>3</size>", 14}}));
+    EXPECT_EQ(ParseRichText("<size=40>3</size>", 14, false),
+              (std::vector<TextRun>{{"<size=40>3</size>", 14}}));
 }
 
 TEST(RichTextTest, Utf8DecodesAndMalformedBytesBecomeReplacements) {
     EXPECT_EQ(DecodeUtf8("Nächte"), U"Nächte");
     EXPECT_EQ(DecodeUtf8("túneles €"), U"túneles €");
-    EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");           // cut short
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");   // overlong
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), U"\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");          // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              U"\uFFFDb");
 }
 
 // Every glyph is half its size wide: 10 units at size 20.
-float HalfSize(char32_t, int size) { return static_cast<float>(size) * 0.5f; }
+float HalfSize(char32_t, int size) {
+    return static_cast<float>(size) * 0.5f;
+}
 
 std::vector<std::u32string> Lines(const TextLayout& layout) {
     std::vector<std::u32string> lines;
@@ -69,10 +76,12 @@ TEST(TextLayoutTest, WrapsAtTheLastSpaceThatFits) {
 }
 
 TEST(TextLayoutTest, SpacesAtABreakAreDroppedAndLongWordsBreakBetweenLetters) {
-    EXPECT_EQ(Lines(LayoutText("dark   deep", Box(50), HalfSize)), (std::vector<std::u32string>{U"dark", U"deep"}));
+    EXPECT_EQ(Lines(LayoutText("dark   deep", Box(50), HalfSize)),
+              (std::vector<std::u32string>{U"dark", U"deep"}));
     EXPECT_EQ(Lines(LayoutText("underground", Box(40), HalfSize)),
               (std::vector<std::u32string>{U"unde", U"rgro", U"und"}));
-    EXPECT_EQ(Lines(LayoutText("a\n\nb", Box(100), HalfSize)), (std::vector<std::u32string>{U"a", U"", U"b"}));
+    EXPECT_EQ(Lines(LayoutText("a\n\nb", Box(100), HalfSize)),
+              (std::vector<std::u32string>{U"a", U"", U"b"}));
 }
 
 TEST(TextLayoutTest, NoWrapKeepsOneLinePerParagraph) {
@@ -91,7 +100,8 @@ TEST(TextLayoutTest, LetterSpacingWidensLinesAndCountsForWrapping) {
     EXPECT_FLOAT_EQ(layout.lines[0].width, 46);  // 4 glyphs and 3 gaps
 
     settings.boxSize.x = 45;
-    EXPECT_EQ(Lines(LayoutText("abcd", settings, HalfSize)), (std::vector<std::u32string>{U"abc", U"d"}));
+    EXPECT_EQ(Lines(LayoutText("abcd", settings, HalfSize)),
+              (std::vector<std::u32string>{U"abc", U"d"}));
 }
 
 TEST(TextLayoutTest, SizeTagsChangeAdvancesAndLineHeight) {
@@ -113,8 +123,9 @@ struct AlignCase {
 
 TEST(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
     const AlignCase cases[] = {
-        {TextAnchor::UpperLeft, 0, 100},   {TextAnchor::UpperCenter, 30, 100}, {TextAnchor::UpperRight, 60, 100},
-        {TextAnchor::MiddleLeft, 0, 70},   {TextAnchor::MiddleCenter, 30, 70}, {TextAnchor::LowerRight, 60, 40},
+        {TextAnchor::UpperLeft, 0, 100},    {TextAnchor::UpperCenter, 30, 100},
+        {TextAnchor::UpperRight, 60, 100},  {TextAnchor::MiddleLeft, 0, 70},
+        {TextAnchor::MiddleCenter, 30, 70}, {TextAnchor::LowerRight, 60, 40},
     };
     for (const AlignCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));

@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
 namespace gk::test {
@@ -40,7 +40,8 @@ protected:
         return made;
     }
     // An element pinned at the bottom left of its parent: pivot at its own bottom left.
-    RectTransform& MakeRect(const char* name, Component& parent, glm::vec2 position, glm::vec2 size) {
+    RectTransform& MakeRect(const char* name, Component& parent, glm::vec2 position,
+                            glm::vec2 size) {
         SceneObject& object = engine->CreateObject(name, &parent.GetTransform());
         RectTransform& rect = object.AddComponent<RectTransform>();
         rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};

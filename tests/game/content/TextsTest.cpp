@@ -23,14 +23,16 @@ TEST_F(TextsTest, EveryLanguageHasEveryEnglishTermAndNoOther) {
         SCOPED_TRACE(code);
         EXPECT_EQ(localization.Terms(code), english);
         ASSERT_TRUE(localization.SetLanguage(code));
-        for (const char* term : {"notif1", "notif2", "notif3", "night", "pause", "help", "resume", "quit"}) {
+        for (const char* term :
+             {"notif1", "notif2", "notif3", "night", "pause", "help", "resume", "quit"}) {
             const std::optional<std::string> text = localization.GetTranslation(term);
             ASSERT_TRUE(text.has_value()) << term;
             EXPECT_FALSE(text->empty()) << term;
         }
         // The night caption shows the night's number in every language.
         EXPECT_NE(localization.Translate("night", {{"NUMBER", "3"}}).find('3'), std::string::npos);
-        EXPECT_EQ(localization.GetTranslation("night")->find("{NUMBER}") != std::string::npos, true);
+        EXPECT_EQ(localization.GetTranslation("night")->find("{NUMBER}") != std::string::npos,
+                  true);
     }
 }
 

@@ -16,7 +16,8 @@ protected:
         fans = &object.AddComponent<FanMachine>();
         fans->fan1 = &engine->CreateObject("Rotor1", &object.GetTransform()).GetTransform();
         fans->fan2 = &engine->CreateObject("Rotor2", &object.GetTransform()).GetTransform();
-        fans->fan1->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // a rotor standing up: its axis is its own up
+        fans->fan1->SetLocalEulerAngles(
+            {90.0f, 0.0f, 0.0f});  // a rotor standing up: its axis is its own up
         fans->fan1MaxSpeed = 90.0f;
         fans->fan2MaxSpeed = 180.0f;
         auto& hum = engine->CreateObject("Hum", &object.GetTransform()).AddComponent<AudioSource>();
@@ -24,10 +25,12 @@ protected:
         hum.loop = true;
         hum.playOnAwake = false;
         fans->myLoopAudio = &hum;
-        auto& clicks = engine->CreateObject("Clicks", &object.GetTransform()).AddComponent<AudioSource>();
+        auto& clicks =
+            engine->CreateObject("Clicks", &object.GetTransform()).AddComponent<AudioSource>();
         clicks.playOnAwake = false;
         fans->myClickAudio = &clicks;
-        auto& sparks = engine->CreateObject("Sparks", &object.GetTransform()).AddComponent<ParticleSystem>();
+        auto& sparks =
+            engine->CreateObject("Sparks", &object.GetTransform()).AddComponent<ParticleSystem>();
         sparks.playOnAwake = false;
         fans->mySparkParticleSystem = &sparks;
         fans->fanStartClip = NamedClip("start");

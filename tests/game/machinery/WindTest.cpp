@@ -21,13 +21,17 @@ protected:
         for (int i = 0; i < kTunnels; ++i) {
             SceneObject& tunnel = engine->CreateObject("Tunnel" + std::to_string(i + 1));
             tunnel.GetTransform().SetPosition({10.0f * (i + 1), 0.0f, 0.0f});
-            pivots.push_back(&engine->CreateObject("WindPivot", &tunnel.GetTransform()).GetTransform());
-            emitterPivots.push_back(&engine->CreateObject("EmitterPivot", &tunnel.GetTransform()).GetTransform());
-            SceneObject& torchObject = engine->CreateObject("Torch" + std::to_string(i + 1), &tunnel.GetTransform());
+            pivots.push_back(
+                &engine->CreateObject("WindPivot", &tunnel.GetTransform()).GetTransform());
+            emitterPivots.push_back(
+                &engine->CreateObject("EmitterPivot", &tunnel.GetTransform()).GetTransform());
+            SceneObject& torchObject =
+                engine->CreateObject("Torch" + std::to_string(i + 1), &tunnel.GetTransform());
             auto& light = torchObject.AddComponent<Light>();
             auto& flicker = torchObject.AddComponent<LightFlicker>();
             flicker.originalIntensity = 1.5f;
-            auto& stir = engine->CreateObject("Dust", &tunnel.GetTransform()).AddComponent<ParticleSystem>();
+            auto& stir =
+                engine->CreateObject("Dust", &tunnel.GetTransform()).AddComponent<ParticleSystem>();
             stir.emissionRate = 0.5f;
             auto& torch = torchObject.AddComponent<Torch>();
             torch.myLight = &flicker;
@@ -47,7 +51,8 @@ protected:
         }
         emitter = &engine->CreateObject("Gust").AddComponent<ParticleSystem>();
         emitter->playOnAwake = false;
-        emitterChild = &engine->CreateObject("GustDust", &emitter->GetTransform()).AddComponent<ParticleSystem>();
+        emitterChild = &engine->CreateObject("GustDust", &emitter->GetTransform())
+                            .AddComponent<ParticleSystem>();
         emitterChild->playOnAwake = false;
         auto& sound = root.AddComponent<AudioSource>();
         sound.clip = NamedClip("gust", gustClipSeconds);
@@ -122,7 +127,8 @@ TEST_F(WindTest, AGustDimsStirsAndThenBlowsOutTheTorchOfItsTunnel) {
     ASSERT_GE(tunnel, 0);
     EXPECT_LT(lights[tunnel]->originalIntensity, 0.75f);
     EXPECT_GT(dust[tunnel]->emissionRate, 1.0f);
-    EXPECT_EQ(&emitter->GetTransform().GetParent()->GetGameObject(), &emitterPivots[tunnel]->GetGameObject());
+    EXPECT_EQ(&emitter->GetTransform().GetParent()->GetGameObject(),
+              &emitterPivots[tunnel]->GetGameObject());
     for (auto* zone : zones) EXPECT_EQ(zone->GetTransform().GetParent(), pivots[tunnel]);
     EXPECT_EQ(BlownOut(), 0);
 
@@ -151,7 +157,8 @@ TEST_F(WindTest, OnlyOneWindZoneBlowsAtATimeAndAllAreOffAfterwards) {
         Seconds(1.5f);
         EXPECT_EQ(ActiveZones(), 0);
     }
-    EXPECT_FLOAT_EQ(zones[0]->GetComponent<WindZone>()->windMain, 1.0f);  // each zone wrote its own settings
+    EXPECT_FLOAT_EQ(zones[0]->GetComponent<WindZone>()->windMain,
+                    1.0f);  // each zone wrote its own settings
 }
 
 TEST_F(WindTest, TheChanceDecidesWhetherAGustCheckStartsAGust) {
@@ -168,7 +175,8 @@ TEST_F(WindTest, TheChanceDecidesWhetherAGustCheckStartsAGust) {
         const int checks = RunCountingChecks(600);
         EXPECT_GE(checks, 15);
         EXPECT_EQ(Plays("gust"), c.gusts ? checks : 0) << c.chance;
-        pivots.clear(), emitterPivots.clear(), lights.clear(), dust.clear(), torches.clear(), zones.clear();
+        pivots.clear(), emitterPivots.clear(), lights.clear(), dust.clear(), torches.clear(),
+            zones.clear();
     }
 }
 
@@ -271,7 +279,8 @@ TEST_F(WindTest, TheHowlStartsSomewhereItCanPlayAWholeGustFrom) {
             EXPECT_LE(start, c.latestStart + 1e-4f) << c.clipSeconds;
             wind->StopAllRoutines();
         }
-        pivots.clear(), emitterPivots.clear(), lights.clear(), dust.clear(), torches.clear(), zones.clear();
+        pivots.clear(), emitterPivots.clear(), lights.clear(), dust.clear(), torches.clear(),
+            zones.clear();
     }
 }
 

@@ -59,7 +59,8 @@ TEST_F(WindzoneControllerTest, WithoutAWindZoneItLogsDisablesItselfAndWritesNoth
     auto& controller = object.AddComponent<WindzoneController>();
     controller.radius = 3.0f;
     Frames(2);
-    EXPECT_TRUE(log.Contains("Could not find a wind zone to link to: Zone North (WindzoneController)"));
+    EXPECT_TRUE(
+        log.Contains("Could not find a wind zone to link to: Zone North (WindzoneController)"));
     EXPECT_EQ(log.Count("Could not find a wind zone to link to: "), 1);
     EXPECT_FALSE(controller.IsEnabled());
     EXPECT_FLOAT_EQ(controller.Radius(), 0.0f);

@@ -33,7 +33,8 @@ protected:
     PhysicsWorld world{*engine};
 };
 
-TEST_F(ColliderSendMessageTest, TheFirstContactSendsTheMessageUpwardsOnceAndSwitchesTheColliderOff) {
+TEST_F(ColliderSendMessageTest,
+       TheFirstContactSendsTheMessageUpwardsOnceAndSwitchesTheColliderOff) {
     struct Case {
         bool deactivateOnHit;
     };

@@ -36,7 +36,8 @@ protected:
     IntroAnimation* intro = nullptr;
 };
 
-TEST_F(IntroAnimationTest, HoldsTheCameraAtTheStartPoseAndStartsTheNightAfterTwoAndAHalfAndHalfASecond) {
+TEST_F(IntroAnimationTest,
+       HoldsTheCameraAtTheStartPoseAndStartsTheNightAfterTwoAndAHalfAndHalfASecond) {
     Frames(1);
     Transform& view = camera->GetTransform();
     EXPECT_EQ(view.GetParent(), intro->cameraStartPivot.Get());
@@ -51,7 +52,8 @@ TEST_F(IntroAnimationTest, HoldsTheCameraAtTheStartPoseAndStartsTheNightAfterTwo
     EXPECT_NEAR(game->startGameTime - first, 3.0, 2.5 * kFrame);
     EXPECT_GE(game->startGameTime - first, 3.0 - 1e-6);
     EXPECT_EQ(view.GetParent(), nullptr);
-    EXPECT_NEAR(glm::distance(view.Position(), glm::vec3(1, 2, 3)), 0.0f, 1e-5f);  // keeps its world pose
+    EXPECT_NEAR(glm::distance(view.Position(), glm::vec3(1, 2, 3)), 0.0f,
+                1e-5f);  // keeps its world pose
 }
 
 TEST_F(IntroAnimationTest, TheSoundSwellsThenFadesAndTheHandsSlideDownBeforeTheIntroHides) {

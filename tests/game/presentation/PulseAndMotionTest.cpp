@@ -46,7 +46,8 @@ TEST_F(PulseAndMotionTest, AlphaPulseIsAtItsMinimumOnEvenSecondsAndItsMaximumOnO
         float alpha;
     };
     int run = 0;
-    for (const Case& c : std::vector<Case>{{4, 1.0f}, {6, 0.6f}, {8, 0.2f}, {12, 1.0f}, {16, 0.2f}}) {
+    for (const Case& c :
+         std::vector<Case>{{4, 1.0f}, {6, 0.6f}, {8, 0.2f}, {12, 1.0f}, {16, 0.2f}}) {
         Frames(c.frames - run);
         run = c.frames;
         SCOPED_TRACE(engine->time.GameTime());
@@ -57,7 +58,8 @@ TEST_F(PulseAndMotionTest, AlphaPulseIsAtItsMinimumOnEvenSecondsAndItsMaximumOnO
     EXPECT_EQ(image.color.b, 0.9f);
 }
 
-TEST_F(PulseAndMotionTest, ScalePulseSnapsBackWhenDisabledAndRestartsFromItsMinimumWithFactorsAtOne) {
+TEST_F(PulseAndMotionTest,
+       ScalePulseSnapsBackWhenDisabledAndRestartsFromItsMinimumWithFactorsAtOne) {
     element.AddComponent<RectTransform>();
     element.GetTransform().SetLocalScale(glm::vec3(0.5f));
     auto& pulse = element.AddComponent<ScalePulseUIObject>();
@@ -176,9 +178,10 @@ TEST_F(PulseAndMotionTest, SortParticleLayerSetsTheUiLayersAndLeavesOtherValuesA
         SortLayers layer;
         int expected;
     };
-    for (const Case& c : std::vector<Case>{{SortLayers::ui, SortParticleLayer::kUiSortingLayer},
-                                           {SortLayers::uiparticle, SortParticleLayer::kUiParticlesSortingLayer},
-                                           {static_cast<SortLayers>(7), 5}}) {
+    for (const Case& c :
+         std::vector<Case>{{SortLayers::ui, SortParticleLayer::kUiSortingLayer},
+                           {SortLayers::uiparticle, SortParticleLayer::kUiParticlesSortingLayer},
+                           {static_cast<SortLayers>(7), 5}}) {
         SceneObject& object = engine->CreateObject("sparks");
         auto& particles = object.AddComponent<ParticleSystem>();
         particles.sortingLayer = 5;

@@ -37,7 +37,8 @@ TEST_F(StoppableRoutineTest, ThePayloadsFirstStepRunsDuringConstruction) {
     EXPECT_TRUE(routine->mb == Handle<Component>(host));
 }
 
-TEST_F(StoppableRoutineTest, APayloadEndingInItsFirstStepIsTerminatedAtOnceAndWaitForEndsAtItsFirstStep) {
+TEST_F(StoppableRoutineTest,
+       APayloadEndingInItsFirstStepIsTerminatedAtOnceAndWaitForEndsAtItsFirstStep) {
     auto routine = StoppableRoutine::Start(host, Payload(&journal, 0, NextFrame()));
     EXPECT_TRUE(routine->terminated);
     RoutineHandle wait = routine->WaitFor();

@@ -59,7 +59,8 @@ TEST_F(UIEffectTest, TheStartCallbackRunsAtPlayAndTheEndCallbackOnceWhenTheTimer
     UIAlpha& alpha = Alpha(1.0f);
     alpha._delay = 0.5f;
     std::vector<std::string> events;
-    alpha.Play(0.0f, true, [&] { events.push_back("start"); }, [&] { events.push_back("end"); });
+    alpha.Play(
+        0.0f, true, [&] { events.push_back("start"); }, [&] { events.push_back("end"); });
     EXPECT_EQ(events, std::vector<std::string>{"start"});
     // Two delayed frames (0.5 s), the frame in which the delay runs out moves already: 0.25 each.
     Frames(1);
@@ -86,7 +87,8 @@ TEST_F(UIEffectTest, APlayWithoutCallbacksClearsEarlierOnesUnlessKeepActionIsSet
         SCOPED_TRACE(c.keepAction);
         UIAlpha& alpha = Alpha(1.0f);
         int starts = 0;
-        alpha.Play(0.0f, true, [&] { ++starts; }, [] {});
+        alpha.Play(
+            0.0f, true, [&] { ++starts; }, [] {});
         alpha.Play(0.0f, true, {}, {}, c.keepAction);
         EXPECT_EQ(starts, c.expectedCalls);
         EXPECT_EQ(static_cast<bool>(alpha._onEndAction), c.keepAction);
@@ -142,7 +144,7 @@ TEST_F(UIEffectTest, AlphaPlaysBackwardFromItsEndAndTouchesOnlyTheMeshAlpha) {
     alpha._meshRenderer = mesh;
     alpha.Play(0.0f, false);
     EXPECT_FLOAT_EQ(alpha._canvasGroup->alpha, 1.0f);  // reset to the end
-    Frames(1);                                          // c(1 - 0.25)
+    Frames(1);                                         // c(1 - 0.25)
     for (float a : {alpha._canvasGroup->alpha, image.color.a, text.color.a,
                     mesh.GetMaterial().GetColor("_MainColor").a}) {
         EXPECT_FLOAT_EQ(a, 0.75f);
@@ -205,7 +207,8 @@ TEST_F(UIEffectTest, PlayOnStartPlaysTheColourTweensButNotTheTransformTween) {
     auto& alpha = other.AddComponent<UIAlpha>();
     auto& scale = other.AddComponent<UIScale>();
     auto& slide = other.AddComponent<UITransform>();
-    for (UIEffect* effect : std::vector<UIEffect*>{&alpha, &scale, &slide}) effect->_playOnStart = true;
+    for (UIEffect* effect : std::vector<UIEffect*>{&alpha, &scale, &slide})
+        effect->_playOnStart = true;
     Frames(1);
     EXPECT_TRUE(alpha._isPlaying);
     EXPECT_TRUE(scale._isPlaying);

@@ -29,7 +29,8 @@ TEST_F(AchievementsTest, SignedOutEventsWaitAndTheCatchUpSendsThemOnce) {
 
     prefs->isAutenthicated = true;
     prefs->CheckAllAchievements();
-    EXPECT_THAT(Requests(), ElementsAre("progress greenpeace1 100", "steps greenpeace50 3", "steps greenpeace100 3"));
+    EXPECT_THAT(Requests(), ElementsAre("progress greenpeace1 100", "steps greenpeace50 3",
+                                        "steps greenpeace100 3"));
     EXPECT_EQ(prefs->GreenPeaceToUpdate(), 0);
     service.AnswerAll(true);
     EXPECT_TRUE(prefs->achievementsReported[Index(Achievements::greenpeace1)]);
@@ -47,7 +48,9 @@ TEST_F(AchievementsTest, BatchesAreSentWhenTheirCountPassesItsMark) {
     const std::vector<Case> cases = {
         {"10 blocks", 10, {}},
         {"11 blocks", 11, {"steps miner30 11", "steps miner500 11", "steps miner3000 11"}},
-        {"101 fuel frames", 101, {"steps fireman500 101", "steps fireman30000 11", "steps fireman100000 2"}},
+        {"101 fuel frames",
+         101,
+         {"steps fireman500 101", "steps fireman30000 11", "steps fireman100000 2"}},
     };
     for (const Case& c : cases) {
         PlayerPreferences fresh;
@@ -82,8 +85,9 @@ TEST_F(AchievementsTest, WinningTheFifthNightReportsFreedomAndKeepsTheSavedNight
 TEST_F(AchievementsTest, EachDeathIsReportedAsOneStep) {
     prefs->SetDieNight(false);
     prefs->SetDieNight(false);
-    EXPECT_THAT(Requests(), ElementsAre("steps dontscare10 1", "steps dontscare100 1", "steps dontscare1000 1",
-                                        "steps dontscare10 1", "steps dontscare100 1", "steps dontscare1000 1"));
+    EXPECT_THAT(Requests(), ElementsAre("steps dontscare10 1", "steps dontscare100 1",
+                                        "steps dontscare1000 1", "steps dontscare10 1",
+                                        "steps dontscare100 1", "steps dontscare1000 1"));
     service.requests.clear();
     prefs->SetDieNight(true);
     EXPECT_THAT(Requests(), ElementsAre("progress boom1 100", "steps boom50 1", "steps boom500 1"));
@@ -99,8 +103,8 @@ TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
     const std::vector<Case> cases = {
         {"oxygen at zero", [](PlayerPreferences& p) { p.IncreaseOxygenAtZero(); },
          &PlayerPreferences::greenPeaceToUpdate, 1},
-        {"oxygen at max", [](PlayerPreferences& p) { p.IncreaseOxygenAtMax(); }, &PlayerPreferences::hospitalToUpdate,
-         1},
+        {"oxygen at max", [](PlayerPreferences& p) { p.IncreaseOxygenAtMax(); },
+         &PlayerPreferences::hospitalToUpdate, 1},
     };
     for (const Case& c : cases) {
         service.requests.clear();
@@ -129,7 +133,8 @@ TEST_F(AchievementsTest, ReportsStopAtTheRunsCapAndForFlaggedOneShots) {
     prefs->achievementsReported[Index(Achievements::escaped1)] = true;
     prefs->IncreaseOxygenAtMax();
     prefs->SetVictoryNight();
-    EXPECT_THAT(Requests(), ElementsAre("steps hospital200 1", "steps hospital600 1", "score nightsWon 1"));
+    EXPECT_THAT(Requests(),
+                ElementsAre("steps hospital200 1", "steps hospital600 1", "score nightsWon 1"));
 }
 
 TEST_F(AchievementsTest, UnfriendedNeedsTenDaysAway) {

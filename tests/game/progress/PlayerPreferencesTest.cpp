@@ -9,14 +9,16 @@ using ::testing::ElementsAreArray;
 
 // The record's keys in the order SavePrefs writes them.
 std::vector<std::string> SavedKeyOrder() {
-    std::vector<std::string> keys = {"savedProgress", "isRated", "isFirstStart", "deathCount", "winCount"};
+    std::vector<std::string> keys = {"savedProgress", "isRated", "isFirstStart", "deathCount",
+                                     "winCount"};
     for (int night = 1; night <= 5; ++night) {
         keys.push_back("escape" + std::to_string(night) + "wins");
         keys.push_back("escape" + std::to_string(night) + "deaths");
     }
-    for (const char* name : {"greenPeace", "greenPeaceToUpdate", "hospital", "hospitalToUpdate", "brokenBlocks",
-                             "brokenBlocksToUpdate", "fireman", "firemanToUpdate", "deathsToUpdate",
-                             "deathsByBombToUpdate", "lastSceneryIndex", "lastKillScareIndex"}) {
+    for (const char* name :
+         {"greenPeace", "greenPeaceToUpdate", "hospital", "hospitalToUpdate", "brokenBlocks",
+          "brokenBlocksToUpdate", "fireman", "firemanToUpdate", "deathsToUpdate",
+          "deathsByBombToUpdate", "lastSceneryIndex", "lastKillScareIndex"}) {
         keys.push_back(name);
     }
     for (int i = 0; i < 24; ++i) keys.push_back("A" + std::to_string(i));
@@ -35,7 +37,8 @@ TEST_F(PlayerPreferencesTest, LookupSearchesUntilOneIsLoadedAndNotAfterItIsDestr
 
     engine->Destroy(first.GetGameObject());
     engine->RunFrame();
-    EXPECT_EQ(PlayerPreferences::Instance(), nullptr) << "no search after the destroy, though one is loaded";
+    EXPECT_EQ(PlayerPreferences::Instance(), nullptr)
+        << "no search after the destroy, though one is loaded";
     EXPECT_NE(engine->scene.FindObjectOfType<PlayerPreferences>(), nullptr);
 }
 
@@ -43,7 +46,8 @@ TEST_F(PlayerPreferencesTest, FreshInstallLoadsDefaultsAndTheFirstSaveWritesTheR
     PlayerPreferences& prefs = Create();
     EXPECT_TRUE(prefs.IsFirstStart());
     EXPECT_EQ(prefs.SavedProgress(), 0);
-    EXPECT_NEAR(static_cast<double>(prefs.lastPlayedTimestamp), engine->GetPlatform().WallClock(), 2.0);
+    EXPECT_NEAR(static_cast<double>(prefs.lastPlayedTimestamp), engine->GetPlatform().WallClock(),
+                2.0);
     EXPECT_TRUE(prefs.GetGameObject().GetTransform().Root() != nullptr);
     EXPECT_TRUE(store.Keys().empty()) << "the load writes nothing";
 
@@ -109,7 +113,8 @@ TEST_F(PlayerPreferencesTest, SavedProgressIsClampedOnLoadAndSavedAsTheLargerNig
 
 TEST_F(PlayerPreferencesTest, LastPlayedTimestampThatFailsLeavesTheFieldWithoutALogLine) {
     PlayerPreferences::SetBoolValue("isFirstStart", false);
-    for (const std::string& stored : {std::string(), std::string("garbage!"), AESKrypto().Encrypt("soon")}) {
+    for (const std::string& stored :
+         {std::string(), std::string("garbage!"), AESKrypto().Encrypt("soon")}) {
         if (!stored.empty()) store.SetString(AESKrypto().Encrypt("lastPlayedTimestamp"), stored);
         LogCapture log;
         PlayerPreferences prefs;
@@ -127,7 +132,8 @@ TEST_F(PlayerPreferencesTest, DamagedEntrySurvivesLoadAndSaveWithTheGoodValuesIn
     first.achievementsReported[3] = true;
     first.SetIsFirstStart(false);
     first.SavePrefs();
-    const std::string damagedWins = AESKrypto().Encrypt("12").substr(0, 20) + "AAAA";  // bad padding
+    const std::string damagedWins =
+        AESKrypto().Encrypt("12").substr(0, 20) + "AAAA";  // bad padding
     store.SetString(AESKrypto().Encrypt("winCount"), damagedWins);
     store.SetString(AESKrypto().Encrypt("A5"), "not base64!");
     ASSERT_TRUE(store.Flush());

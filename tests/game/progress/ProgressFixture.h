@@ -31,7 +31,9 @@ public:
     };
     void SetDebugLogging(bool) override {}
     void Activate() override { SetCurrent(this); }
-    void Authenticate(Callback onDone) override { requests.push_back({"sign-in", "", 0, std::move(onDone)}); }
+    void Authenticate(Callback onDone) override {
+        requests.push_back({"sign-in", "", 0, std::move(onDone)});
+    }
     bool IsAuthenticated() const override { return true; }
     void ReportProgress(const std::string& id, double progress, Callback onDone) override {
         requests.push_back({"progress", id, progress, std::move(onDone)});
@@ -93,7 +95,8 @@ protected:
         std::vector<std::string> lines;
         for (const auto& r : service.requests) {
             const std::string id = r.id.substr(r.id.find_last_of('.') + 1);
-            lines.push_back(r.kind + " " + id + " " + std::to_string(static_cast<int64_t>(r.amount)));
+            lines.push_back(r.kind + " " + id + " " +
+                            std::to_string(static_cast<int64_t>(r.amount)));
         }
         return lines;
     }

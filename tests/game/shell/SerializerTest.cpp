@@ -33,11 +33,12 @@ struct NightRecord {
     Torch spare;
     static constexpr std::string_view kXmlName = "NightRecord";
     static constexpr auto XmlFields() {
-        return std::tuple{XmlField("night", &NightRecord::night),     XmlField("seed", &NightRecord::seed),
-                          XmlField("seconds", &NightRecord::seconds), XmlField("won", &NightRecord::won),
-                          XmlField("note", &NightRecord::note),       XmlField("blocks", &NightRecord::blocks),
-                          XmlField("tips", &NightRecord::tips),       XmlField("torches", &NightRecord::torches),
-                          XmlField("spare", &NightRecord::spare)};
+        return std::tuple{
+            XmlField("night", &NightRecord::night),     XmlField("seed", &NightRecord::seed),
+            XmlField("seconds", &NightRecord::seconds), XmlField("won", &NightRecord::won),
+            XmlField("note", &NightRecord::note),       XmlField("blocks", &NightRecord::blocks),
+            XmlField("tips", &NightRecord::tips),       XmlField("torches", &NightRecord::torches),
+            XmlField("spare", &NightRecord::spare)};
     }
     bool operator==(const NightRecord&) const = default;
 };
@@ -87,7 +88,8 @@ TEST(SerializerTest, ObjectsRoundTripExactly) {
     record.tips = {"", " spaced ", "a&b"};
     record.torches = {{1, 1e-30f}, {2, std::numeric_limits<float>::max()}, {3, -0.0f}};
     record.spare = {9, std::numeric_limits<float>::infinity()};
-    const std::optional<NightRecord> back = Serializer::DeserializeObject<NightRecord>(Serializer::SerializeObject(record));
+    const std::optional<NightRecord> back =
+        Serializer::DeserializeObject<NightRecord>(Serializer::SerializeObject(record));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, record);
     EXPECT_TRUE(std::signbit(back->torches[2].fuel));
@@ -102,7 +104,9 @@ TEST(SerializerTest, ReadingKeepsDefaultsForMissingFieldsAndSkipsWhatItDoesNotKn
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->night, 1);
     EXPECT_TRUE(record->won);
-    EXPECT_EQ(record->note, "<raw & text> \xE2\x98\xBA" "A");
+    EXPECT_EQ(record->note,
+              "<raw & text> \xE2\x98\xBA"
+              "A");
     EXPECT_EQ(record->blocks, (std::vector<int>{5, 6}));
     EXPECT_EQ(record->spare, Torch{});
 }

@@ -82,7 +82,8 @@ TEST(ObservableTest, ItConvertsComparesHashesAndPrintsAsItsValue) {
     EXPECT_TRUE(name == Observable<std::string>("torch"));
     EXPECT_FALSE(name == Observable<std::string>("bomb"));
     EXPECT_EQ(std::hash<Observable<std::string>>{}(name), std::hash<std::string>{}("torch"));
-    std::unordered_set<Observable<int>> set{Observable<int>(1), Observable<int>(1), Observable<int>(2)};
+    std::unordered_set<Observable<int>> set{Observable<int>(1), Observable<int>(1),
+                                            Observable<int>(2)};
     EXPECT_EQ(set.size(), 2u);
     EXPECT_EQ(Observable<float>(0.5f).ToString(), "0.5");
 }

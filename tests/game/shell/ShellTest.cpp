@@ -5,9 +5,9 @@
 #include "game/content/Scenes.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/GamePreferences.h"
+#include "game/shell/Loader.h"
 #include "game/shell/LocalGamesService.h"
 #include "game/shell/LocalNotificationPlugin.h"
-#include "game/shell/Loader.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -28,7 +28,8 @@ TEST(AdsControllerTest, GrantsAtOnceRunningEndedThenWatchedThenCompletion) {
     EXPECT_THAT(order, ElementsAre("ended", "watched", "granted"));
     EXPECT_FALSE(ads.IsShowingAd());
 
-    AdsController::OnVideoStarted = AdsController::OnVideoEnded = AdsController::OnVideoWatched = nullptr;
+    AdsController::OnVideoStarted = AdsController::OnVideoEnded = AdsController::OnVideoWatched =
+        nullptr;
     LogCapture log;
     ads.ShowRewardedAd(false, nullptr);
     EXPECT_THAT(log.Lines(), ElementsAre(::testing::HasSubstr("The ad was successfully shown.")));
@@ -37,15 +38,19 @@ TEST(AdsControllerTest, GrantsAtOnceRunningEndedThenWatchedThenCompletion) {
 // Records the plugin calls as the phone's plugin would receive them.
 class RecordingPlugin : public NotificationPlugin {
 public:
-    void SetNotification(int32_t id, const std::string& activity, int64_t delay, const std::string& title,
-                         const std::string& message, const std::string& ticker, int32_t sound, int32_t vibrate,
-                         int32_t lights, const std::string& bigIcon, const std::string& smallIcon,
+    void SetNotification(int32_t id, const std::string& activity, int64_t delay,
+                         const std::string& title, const std::string& message,
+                         const std::string& ticker, int32_t sound, int32_t vibrate, int32_t lights,
+                         const std::string& bigIcon, const std::string& smallIcon,
                          int32_t bgColor) override {
-        calls.push_back("set " + std::to_string(id) + " " + activity + " " + std::to_string(delay) + " " + title +
-                        " [" + message + "|" + ticker + "] " + std::to_string(sound) + std::to_string(vibrate) +
-                        std::to_string(lights) + " " + bigIcon + " " + smallIcon + " " + std::to_string(bgColor));
+        calls.push_back("set " + std::to_string(id) + " " + activity + " " + std::to_string(delay) +
+                        " " + title + " [" + message + "|" + ticker + "] " + std::to_string(sound) +
+                        std::to_string(vibrate) + std::to_string(lights) + " " + bigIcon + " " +
+                        smallIcon + " " + std::to_string(bgColor));
     }
-    void CancelNotification(int32_t id) override { calls.push_back("cancel " + std::to_string(id)); }
+    void CancelNotification(int32_t id) override {
+        calls.push_back("cancel " + std::to_string(id));
+    }
     std::vector<std::string> calls;
 };
 
@@ -56,7 +61,8 @@ protected:
         NotificationPlugin::RegisterClass(Notifications::fullClassName, &plugin);
         GamePreferences::Forget();
         Localization::Instance().Clear();
-        Localization::Instance().AddLanguage("en", "English", {{"notif1", "one"}, {"notif2", "two"}, {"notif3", "three"}});
+        Localization::Instance().AddLanguage(
+            "en", "English", {{"notif1", "one"}, {"notif2", "two"}, {"notif3", "three"}});
     }
     void TearDown() override {
         NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
@@ -87,9 +93,12 @@ TEST_F(LifecycleTest, BackgroundMarksTheRunSavesAndSchedulesTheSameRemindersEach
     EXPECT_NE(game.playerPrefs, nullptr);
 
     const std::string reminders[] = {
-        "set 1 " + Notifications::activityClassName + " 172800000 Gloamkeep [one|one] 111 app_icon notify_icon_small 16729156",
-        "set 2 " + Notifications::activityClassName + " 432000000 Gloamkeep [two|two] 111 app_icon notify_icon_small 16729156",
-        "set 3 " + Notifications::activityClassName + " 864000000 Gloamkeep [three|three] 111 app_icon notify_icon_small 16729156",
+        "set 1 " + Notifications::activityClassName +
+            " 172800000 Gloamkeep [one|one] 111 app_icon notify_icon_small 16729156",
+        "set 2 " + Notifications::activityClassName +
+            " 432000000 Gloamkeep [two|two] 111 app_icon notify_icon_small 16729156",
+        "set 3 " + Notifications::activityClassName +
+            " 864000000 Gloamkeep [three|three] 111 app_icon notify_icon_small 16729156",
     };
     engine->SendApplicationPause(true);
     EXPECT_EQ(store.GetInt("Crashed", -1), 0);
@@ -99,13 +108,14 @@ TEST_F(LifecycleTest, BackgroundMarksTheRunSavesAndSchedulesTheSameRemindersEach
     engine->SendApplicationPause(false);
     EXPECT_EQ(store.GetInt("Crashed", -1), 0) << "coming back does not mark the run again";
     engine->SendApplicationPause(true);
-    EXPECT_THAT(plugin.calls, ElementsAre(reminders[0], reminders[1], reminders[2], reminders[0], reminders[1],
-                                          reminders[2]));
+    EXPECT_THAT(plugin.calls, ElementsAre(reminders[0], reminders[1], reminders[2], reminders[0],
+                                          reminders[1], reminders[2]));
 }
 
 class FakeClockLoaderTest : public LifecycleTest {};
 
-TEST_F(FakeClockLoaderTest, LoaderCancelsRemindersSignsInWithoutWaitingAndOpensTheMenuAfterItsTime) {
+TEST_F(FakeClockLoaderTest,
+       LoaderCancelsRemindersSignsInWithoutWaitingAndOpensTheMenuAfterItsTime) {
     GamesService::Install(&service);
     RegisterScenes(engine->scenes);
     engine->scenes.LoadNow(0);
@@ -144,9 +154,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::unique_ptr<LocalGamesService> Service(LocalGamesService::Mode mode) {
-        return std::make_unique<LocalGamesService>((dir / "games.db").string(), mode,
-                                                   std::map<std::string, int32_t>{{"one", 0}, {"ten", 10}},
-                                                   std::vector<std::string>{"wins"});
+        return std::make_unique<LocalGamesService>(
+            (dir / "games.db").string(), mode,
+            std::map<std::string, int32_t>{{"one", 0}, {"ten", 10}},
+            std::vector<std::string>{"wins"});
     }
     std::filesystem::path dir;
 };
@@ -154,7 +165,10 @@ protected:
 TEST_F(LocalServicesTest, GamesServiceAnswersAFixedNumberOfFramesLaterAndKeepsItsState) {
     auto service = Service(LocalGamesService::Mode::Ok);
     std::vector<std::string> answers;
-    auto note = [&](const char* what) { return [&answers, what](bool ok) { answers.push_back(std::string(what) + (ok ? "+" : "-")); }; };
+    auto note = [&](const char* what) {
+        return
+            [&answers, what](bool ok) { answers.push_back(std::string(what) + (ok ? "+" : "-")); };
+    };
     service->IncrementAchievement("ten", 1, note("early steps"));
     service->Authenticate(note("sign-in"));
     for (int64_t i = 1; i < LocalGamesService::kReplyFrames; ++i) service->OnInputStep();
@@ -168,8 +182,8 @@ TEST_F(LocalServicesTest, GamesServiceAnswersAFixedNumberOfFramesLaterAndKeepsIt
     service->ReportScore(3, "wins", note("score"));
     service->ReportScore(2, "wins", note("score"));
     for (int64_t i = 0; i < LocalGamesService::kReplyFrames; ++i) service->OnInputStep();
-    EXPECT_THAT(answers, ElementsAre("early steps-", "sign-in+", "steps+", "steps+", "one+", "unknown-", "score+",
-                                     "score+"));
+    EXPECT_THAT(answers, ElementsAre("early steps-", "sign-in+", "steps+", "steps+", "one+",
+                                     "unknown-", "score+", "score+"));
     service.reset();
 
     auto reopened = Service(LocalGamesService::Mode::Ok);
@@ -201,8 +215,9 @@ TEST_F(LocalServicesTest, RemindersAreKeptForTheNextStartToCancel) {
         plugin.SetNotification(1, "a", 2000, "Gloamkeep", "first", "t", 1, 1, 1, "i", "s", 0);
     }
     LocalNotificationPlugin later(path, [] { return 5000.0; });
-    EXPECT_THAT(later.Scheduled(), ElementsAre(LocalNotificationPlugin::Reminder{1, "Gloamkeep", "first", 1002},
-                                               LocalNotificationPlugin::Reminder{2, "Gloamkeep", "tab\there", 1005}));
+    EXPECT_THAT(later.Scheduled(),
+                ElementsAre(LocalNotificationPlugin::Reminder{1, "Gloamkeep", "first", 1002},
+                            LocalNotificationPlugin::Reminder{2, "Gloamkeep", "tab\there", 1005}));
     later.CancelNotification(1);
     later.CancelNotification(0);
     EXPECT_THAT(later.ScheduledIds(), ElementsAre(2));

@@ -28,7 +28,8 @@ TEST_F(LightFlickerTest, TheWaveIsACloseSineOfTimeAndPhase) {
     struct Case {
         float phase, frequency, amplitude, baseValue;
     };
-    const Case cases[] = {{0.0f, 0.5f, 1.0f, 0.0f}, {0.3f, 2.0f, 0.25f, 1.0f}, {1.7f, 0.13f, 0.6f, 0.8f}};
+    const Case cases[] = {
+        {0.0f, 0.5f, 1.0f, 0.0f}, {0.3f, 2.0f, 0.25f, 1.0f}, {1.7f, 0.13f, 0.6f, 0.8f}};
     for (const Case& c : cases) {
         flicker->phase = c.phase;
         flicker->frequency = c.frequency;
@@ -38,7 +39,8 @@ TEST_F(LightFlickerTest, TheWaveIsACloseSineOfTimeAndPhase) {
             engine->RunFrame();
             const double x = (engine->time.GameTimeExact() + c.phase) * c.frequency;
             const double exact = std::sin(2.0 * M_PI * x) * c.amplitude + c.baseValue;
-            ASSERT_NEAR(flicker->EvalWave(), exact, 0.002 * c.amplitude + 1e-5) << "frame " << frame;
+            ASSERT_NEAR(flicker->EvalWave(), exact, 0.002 * c.amplitude + 1e-5)
+                << "frame " << frame;
         }
     }
 }

@@ -40,7 +40,8 @@ protected:
         torch->myParticlesIgnite = ignite;
         torch->_canvasBarGroup = &group;
         for (int i = 0; i < 4; ++i) {
-            auto& segment = engine->CreateObject("Segment", &bar.GetTransform()).AddComponent<UiImage>();
+            auto& segment =
+                engine->CreateObject("Segment", &bar.GetTransform()).AddComponent<UiImage>();
             segment.color.a = 0.0f;
             torch->fuelSegments.emplace_back(&segment);
         }
@@ -48,8 +49,10 @@ protected:
         game->torches[2] = torch;
     }
 
-    ParticleSystem& Particles(SceneObject& parent, const char* name, float rate, float lifetime, float size) {
-        auto& system = engine->CreateObject(name, &parent.GetTransform()).AddComponent<ParticleSystem>();
+    ParticleSystem& Particles(SceneObject& parent, const char* name, float rate, float lifetime,
+                              float size) {
+        auto& system =
+            engine->CreateObject(name, &parent.GetTransform()).AddComponent<ParticleSystem>();
         system.playOnAwake = false;
         system.emissionRate = rate;
         system.startLifetime = lifetime;
@@ -149,8 +152,8 @@ TEST_F(TorchTest, TheFuelBarLightsASegmentForEveryQuarterStrictlyExceeded) {
         std::vector<float> alphas;
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 0, 0}},     {0.01f, {1, 0, 0, 0}}, {25.0f, {1, 0, 0, 0}},
-        {25.01f, {1, 1, 0, 0}},   {75.0f, {1, 1, 1, 0}}, {100.0f, {1, 1, 1, 1}},
+        {0.0f, {0, 0, 0, 0}},   {0.01f, {1, 0, 0, 0}}, {25.0f, {1, 0, 0, 0}},
+        {25.01f, {1, 1, 0, 0}}, {75.0f, {1, 1, 1, 0}}, {100.0f, {1, 1, 1, 1}},
     };
     game->isGame = false;
     for (const Case& c : cases) {
