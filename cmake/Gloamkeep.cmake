@@ -26,7 +26,8 @@ endfunction()
 function(gloamkeep_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
   gloamkeep_sources(sources GLOB_RECURSE ${ARG_DIRS})
-  add_executable(${name} ${sources})
+  # Every test program fails a test during which an assertion of the code fails.
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/AssertionWatch.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "GLOAMKEEP_BINARY=$<TARGET_FILE:gloamkeep>;GLOAMKEEP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
