@@ -133,6 +133,12 @@ const std::vector<Flag>& Flags() {
              o.scene = index;
              return std::nullopt;
          }},
+        {"--reduced-flashes", "",
+         "keep full-screen flashes few and slow for this run (the saved setting is left alone)",
+         [](Options& o, std::string_view) -> std::optional<std::string> {
+             o.reducedFlashes = true;
+             return std::nullopt;
+         }},
         {"--stats", "",
          "print the renderer's draw calls and state changes per frame, once a second, to stderr",
          [](Options& o, std::string_view) -> std::optional<std::string> {

@@ -18,7 +18,7 @@
 // Writes replace the entry and do not flush; the record's save flushes once after every entry.
 //
 // The record (PlayerPreferences.cpp): LoadData reads 52 entries in a fixed order, SavePrefs
-// writes 51 of them (not "lastPlayedTimestamp", which the app's background step writes) and
+// writes 51 of them (the reduced-flashes setting is an entry of its own beside them) (not "lastPlayedTimestamp", which the app's background step writes) and
 // flushes. A damaged entry (not Base64, not whole blocks, bad padding) does not stop the load:
 // its field keeps the default, one line names the entry and what is wrong with it (never its
 // stored text), and the load goes on with the next entry. The damaged text is left as it is in
@@ -83,6 +83,10 @@ public:
     bool startCheck = true;
     std::array<bool, kAchievementCount> achievementsReported{};
     std::array<int32_t, kAchievementCount> achievementStepsReported{};  // this run only
+    // Not part of the record: the player's setting that keeps full-screen flashes few and slow,
+    // an encrypted entry of its own ("reducedFlashes") read in Awake beside the record and
+    // written whenever it changes.
+    bool reducedFlashes = false;
 
     // Registers the singleton, survives scene loads, loads the record.
     void Awake() override;
@@ -121,6 +125,15 @@ public:
     [[nodiscard]] std::array<int32_t, kAchievementCount>& AchievementStepsReported() {
         return achievementStepsReported;
     }
+
+    // The reduced-flashes setting as it holds now: the stored one, or on for the whole run.
+    [[nodiscard]] bool ReducedFlashes() const { return reducedFlashes || reducedFlashesForRun; }
+    // Changes the stored setting and writes its entry at once.
+    void SetReducedFlashes(bool value);
+    // --reduced-flashes: on for this run whatever is stored, and nothing is written.
+    static void SetReducedFlashesForRun(bool on) { reducedFlashesForRun = on; }
+    // The setting of the loaded progress object; without one, the run's.
+    [[nodiscard]] static bool FlashesReduced();
 
     // The saved record.
     void LoadData();
@@ -187,7 +200,10 @@ private:
     // Plain key name -> the value text its field was loaded with after the entry failed to decode.
     std::map<std::string, std::string> damagedEntries;
 
+    void LoadReducedFlashes();
+
     static inline PreferenceStore* preferenceStore = nullptr;
+    static inline bool reducedFlashesForRun = false;
 };
 
 }  // namespace gk
