@@ -39,8 +39,8 @@ void WriteNightFields(JsonWriter& json) {
     json.EndArray();
     json.Value("night", game->playerPrefs ? game->playerPrefs->CurrentNight() + 1 : 0);
     json.Value("scenery", game->roomIndex);
-    json.Value("monsterMeter", game->monsterController ? game->monsterController->monsterMeter
-                                                       : 0.0f);
+    json.Value("monsterMeter",
+               game->monsterController ? game->monsterController->monsterMeter : 0.0f);
     // The scares made and not yet over, by their names, in the order they were made.
     const Scene& scene = game->GetEngine().scene;
     json.BeginArray("scares");

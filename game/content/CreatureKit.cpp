@@ -75,7 +75,8 @@ std::shared_ptr<Mesh> Limb(float length, float r0, float r1, uint32_t seed) {
         }
     }
     for (int side = 0; side < kSides; ++side) {
-        const uint32_t a = static_cast<uint32_t>(side), b = static_cast<uint32_t>((side + 1) % kSides);
+        const uint32_t a = static_cast<uint32_t>(side),
+                       b = static_cast<uint32_t>((side + 1) % kSides);
         const uint32_t bottom = static_cast<uint32_t>(kRings * kSides);
         mesh->triangles.insert(mesh->triangles.end(), {top, b, a});
         mesh->triangles.insert(mesh->triangles.end(), {top + 1, bottom + a, bottom + b});
@@ -188,8 +189,9 @@ Transform& Rig::Head(Transform& neck, glm::vec3 skull, float eyeSpacing, float e
         Shape(head, Limb(length * 0.8f, skull.x * 0.04f, 0.002f, seed()), look.teeth,
               at + glm::vec3(0.0f, skull.y * 0.3f, 0.0f));
     }
-    Breath(jaw, random.Range(2.6f, 3.2f)).GetTransform().SetLocalPosition(
-        {0.0f, skull.y * 0.1f, skull.z * 1.2f});
+    Breath(jaw, random.Range(2.6f, 3.2f))
+        .GetTransform()
+        .SetLocalPosition({0.0f, skull.y * 0.1f, skull.z * 1.2f});
     return head;
 }
 

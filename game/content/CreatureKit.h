@@ -24,7 +24,7 @@
 namespace gk {
 class Light;
 class ParticleSystem;
-}
+}  // namespace gk
 
 namespace gk::content {
 

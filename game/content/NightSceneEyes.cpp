@@ -31,10 +31,9 @@ struct EyeLook {
 std::shared_ptr<AnimationClip> Shutter(const char* name) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    clip->scales.push_back(
-        {"", AnimationCurve::Constant(0.0f, 0.3f, 1.0f),
-         AnimationCurve{{0.0f, 0.0f}, {0.1f, 1.0f}, {0.16f, 1.0f}, {0.3f, 0.0f}},
-         AnimationCurve::Constant(0.0f, 0.3f, 1.0f)});
+    clip->scales.push_back({"", AnimationCurve::Constant(0.0f, 0.3f, 1.0f),
+                            AnimationCurve{{0.0f, 0.0f}, {0.1f, 1.0f}, {0.16f, 1.0f}, {0.3f, 0.0f}},
+                            AnimationCurve::Constant(0.0f, 0.3f, 1.0f)});
     return clip;
 }
 
@@ -71,18 +70,21 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
             SceneObject& pupil = engine.CreateObject("Pupil", &eye.GetTransform());
             pupil.GetTransform().SetLocalPosition({0.0f, 0.0f, look.size * look.shape.z * 1.05f});
             MeshRenderer& slit = pupil.AddComponent<MeshRenderer>();
-            slit.mesh = MeshBuilder::Box({look.size * 0.18f, look.size * look.shape.y * 1.7f, 0.002f});
+            slit.mesh =
+                MeshBuilder::Box({look.size * 0.18f, look.size * look.shape.y * 1.7f, 0.002f});
             slit.SetSharedMaterial(dark);
         }
         // The lids hang on the eye's top and bottom edges, shut flat against the edge until a
         // blink sweeps them over it.
         for (int lidSide = 1; lidSide >= -1; lidSide -= 2) {
-            SceneObject& lid = engine.CreateObject(lidSide > 0 ? "LidUp" : "LidDown", &eye.GetTransform());
-            lid.GetTransform().SetLocalPosition(
-                {0.0f, lidSide * look.size * look.shape.y * 1.05f, look.size * look.shape.z * 1.1f});
+            SceneObject& lid =
+                engine.CreateObject(lidSide > 0 ? "LidUp" : "LidDown", &eye.GetTransform());
+            lid.GetTransform().SetLocalPosition({0.0f, lidSide * look.size * look.shape.y * 1.05f,
+                                                 look.size * look.shape.z * 1.1f});
             lid.GetTransform().SetLocalScale({1.0f, 0.0f, 1.0f});
             SceneObject& skin = engine.CreateObject("Skin", &lid.GetTransform());
-            skin.GetTransform().SetLocalPosition({0.0f, -lidSide * look.size * look.shape.y * 0.55f, 0.0f});
+            skin.GetTransform().SetLocalPosition(
+                {0.0f, -lidSide * look.size * look.shape.y * 0.55f, 0.0f});
             MeshRenderer& cover = skin.AddComponent<MeshRenderer>();
             cover.mesh = MeshBuilder::Box(
                 {look.size * look.shape.x * 2.4f, look.size * look.shape.y * 1.15f, 0.002f});
@@ -103,10 +105,10 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
 }  // namespace
 
 std::vector<Template> EyePairs() {
-    const EyeLook pale{"PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.018f, 0.1f,
-                       {1.0f, 0.8f, 0.4f}, false, 1.0f};
-    const EyeLook amber{"AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.03f, 0.22f,
-                        {1.0f, 0.45f, 0.4f}, true, 0.7f};
+    const EyeLook pale{
+        "PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.018f, 0.1f, {1.0f, 0.8f, 0.4f}, false, 1.0f};
+    const EyeLook amber{
+        "AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.03f, 0.22f, {1.0f, 0.45f, 0.4f}, true, 0.7f};
     return {[pale](Engine& engine) -> SceneObject& { return Pair(engine, pale); },
             [amber](Engine& engine) -> SceneObject& { return Pair(engine, amber); }};
 }

@@ -23,9 +23,9 @@ namespace {
 struct FlashLook {
     const char* name;
     const char* picture;
-    float size;         // the picture's side at the flash, in canvas units of a 1280x720 screen
-    float grow;         // the scale it grows towards
-    Color faderStart;   // the colour the screen flashes to before it darkens
+    float size;        // the picture's side at the flash, in canvas units of a 1280x720 screen
+    float grow;        // the scale it grows towards
+    Color faderStart;  // the colour the screen flashes to before it darkens
     std::vector<Rooms> rooms;
     float startDelay;
     float fog;
@@ -35,7 +35,8 @@ struct FlashLook {
 AnimationCurve Jolts(uint32_t seed) {
     Random random(seed);
     AnimationCurve curve;
-    for (int i = 0; i <= 8; ++i) curve.AddKey(i / 8.0f, i == 0 || i == 8 ? 0.0f : random.Range(-1.0f, 1.0f));
+    for (int i = 0; i <= 8; ++i)
+        curve.AddKey(i / 8.0f, i == 0 || i == 8 ? 0.0f : random.Range(-1.0f, 1.0f));
     return curve;
 }
 
@@ -97,13 +98,20 @@ SceneObject& Flash(Engine& engine, const Places& places, const FlashLook& look) 
 }  // namespace
 
 std::vector<Template> FlashScares(const Places& places) {
-    const FlashLook gaunt{"FlashGaunt", ScarePictures::kGaunt, 300.0f, 2.8f,
-                          {0.92f, 0.88f, 0.82f, 1.0f}, {}, 1.4f, 3.5f};
-    const FlashLook grin{"FlashGrin", ScarePictures::kGrin, 340.0f, 2.4f,
+    const FlashLook gaunt{
+        "FlashGaunt", ScarePictures::kGaunt, 300.0f, 2.8f, {0.92f, 0.88f, 0.82f, 1.0f}, {}, 1.4f,
+        3.5f};
+    const FlashLook grin{"FlashGrin",
+                         ScarePictures::kGrin,
+                         340.0f,
+                         2.4f,
                          {0.4f, 0.03f, 0.01f, 0.9f},
-                         {Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4}, 0.6f, 4.0f};
-    return {[places, gaunt](Engine& engine) -> SceneObject& { return Flash(engine, places, gaunt); },
-            [places, grin](Engine& engine) -> SceneObject& { return Flash(engine, places, grin); }};
+                         {Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4},
+                         0.6f,
+                         4.0f};
+    return {
+        [places, gaunt](Engine& engine) -> SceneObject& { return Flash(engine, places, gaunt); },
+        [places, grin](Engine& engine) -> SceneObject& { return Flash(engine, places, grin); }};
 }
 
 }  // namespace gk::content

@@ -60,8 +60,8 @@ Body Gaunt(Rig& rig, float scale) {
     for (int side = -1; side <= 1; side += 2) {
         const std::string name = side < 0 ? "L" : "R";
         Transform& shoulder = rig.Joint("Shoulder" + name, *body.chest, s(side * 0.2f, 0.66f, 0));
-        Transform& arm = rig.Arm(name, shoulder, 0.5f * scale, 0.52f * scale, 0.042f * scale, 4,
-                                 0.19f * scale);
+        Transform& arm =
+            rig.Arm(name, shoulder, 0.5f * scale, 0.52f * scale, 0.042f * scale, 4, 0.19f * scale);
         Transform& thigh = rig.Joint("Thigh" + name, *body.hips, s(side * 0.1f, -0.02f, 0));
         rig.Flesh(thigh, Limb(0.5f * scale, 0.06f * scale, 0.04f * scale, 30 + side));
         Transform& shin = rig.Joint("Shin" + name, thigh, s(0, -0.5f, 0));
@@ -155,20 +155,23 @@ SceneObject& Lunger(Engine& engine, const Places& places) {
                                         {2.0f, {0, 0, reach - 0.4f}},
                                         {2.6f, {0, 0, reach}}}));
     clip->positions.push_back(Move(rig.PathOf(*body.hips), {{0.0f, {0, 0.55f, 0}},
-                                                           {1.2f, {0, 0.55f, 0}},
-                                                           {1.8f, {0, 0.55f, 0}},
-                                                           {2.6f, {0, 0.42f, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.hips),
-                                   {{0.0f, {35, 0, 0}}, {1.2f, {35, 0, 0}}, {1.8f, {30, 0, 0}}, {2.6f, {34, 0, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.chest),
-                                   {{0.0f, {25, 0, 0}}, {1.2f, {30, 0, 6}}, {1.8f, {18, 0, 0}}, {2.6f, {14, 0, 0}}}));
+                                                            {1.2f, {0, 0.55f, 0}},
+                                                            {1.8f, {0, 0.55f, 0}},
+                                                            {2.6f, {0, 0.42f, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.hips),
+             {{0.0f, {35, 0, 0}}, {1.2f, {35, 0, 0}}, {1.8f, {30, 0, 0}}, {2.6f, {34, 0, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.chest),
+             {{0.0f, {25, 0, 0}}, {1.2f, {30, 0, 6}}, {1.8f, {18, 0, 0}}, {2.6f, {14, 0, 0}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*body.neck), {{0.0f, {-55, 0, 0}},
-                                                          {0.8f, {-50, 0, 25}},
-                                                          {1.2f, {-48, 0, 30}},
-                                                          {1.8f, {-40, 0, 0}},
-                                                          {2.6f, {-44, 0, -6}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.jaw),
-                                   {{0.0f, {4, 0, 0}}, {1.2f, {12, 0, 0}}, {1.8f, {42, 0, 0}}, {2.6f, {50, 0, 0}}}));
+                                                            {0.8f, {-50, 0, 25}},
+                                                            {1.2f, {-48, 0, 30}},
+                                                            {1.8f, {-40, 0, 0}},
+                                                            {2.6f, {-44, 0, -6}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.jaw),
+             {{0.0f, {4, 0, 0}}, {1.2f, {12, 0, 0}}, {1.8f, {42, 0, 0}}, {2.6f, {50, 0, 0}}}));
     for (int side = -1; side <= 1; side += 2) {
         Transform* arm = side < 0 ? body.armL : body.armR;
         Transform* fore = side < 0 ? body.foreL : body.foreR;
@@ -176,19 +179,23 @@ SceneObject& Lunger(Engine& engine, const Places& places) {
         Transform* shin = side < 0 ? body.shinL : body.shinR;
         const float out = static_cast<float>(side);
         clip->rotations.push_back(Turn(rig.PathOf(*arm), {{0.0f, {-55, 0, out * 12}},
-                                                         {1.2f, {-58, 0, out * 14}},
-                                                         {1.8f, {-105, 0, out * 40}},
-                                                         {2.6f, {-95, 0, out * 48}}}));
-        clip->rotations.push_back(Turn(rig.PathOf(*fore),
-                                       {{0.0f, {-25, 0, 0}}, {1.8f, {-10, 0, 0}}, {2.6f, {-35, 0, 0}}}));
-        clip->rotations.push_back(Turn(rig.PathOf(*thigh),
-                                       {{0.0f, {-85, 0, out * 8}}, {1.2f, {-85, 0, out * 8}}, {1.8f, {-25, 0, 0}}, {2.6f, {-12, 0, 0}}}));
-        clip->rotations.push_back(Turn(rig.PathOf(*shin),
-                                       {{0.0f, {105, 0, 0}}, {1.2f, {105, 0, 0}}, {1.8f, {35, 0, 0}}, {2.6f, {18, 0, 0}}}));
+                                                          {1.2f, {-58, 0, out * 14}},
+                                                          {1.8f, {-105, 0, out * 40}},
+                                                          {2.6f, {-95, 0, out * 48}}}));
+        clip->rotations.push_back(Turn(
+            rig.PathOf(*fore), {{0.0f, {-25, 0, 0}}, {1.8f, {-10, 0, 0}}, {2.6f, {-35, 0, 0}}}));
+        clip->rotations.push_back(Turn(rig.PathOf(*thigh), {{0.0f, {-85, 0, out * 8}},
+                                                            {1.2f, {-85, 0, out * 8}},
+                                                            {1.8f, {-25, 0, 0}},
+                                                            {2.6f, {-12, 0, 0}}}));
+        clip->rotations.push_back(Turn(
+            rig.PathOf(*shin),
+            {{0.0f, {105, 0, 0}}, {1.2f, {105, 0, 0}}, {1.8f, {35, 0, 0}}, {2.6f, {18, 0, 0}}}));
     }
     CurlFingers(*clip, rig, body, {{0.0f, -15.0f}, {1.8f, -5.0f}, {2.6f, -55.0f}});
 
-    const Staging staging = Stage(engine, places, "Lunger", view.Floor(depth), -view.forward, rig, clip);
+    const Staging staging =
+        Stage(engine, places, "Lunger", view.Floor(depth), -view.forward, rig, clip);
     Monster& m = *staging.monster;
     m.availableRooms = {room};
     m.isKillScare = true;
@@ -261,11 +268,11 @@ Template RockBlast() {
         auto fade = std::make_shared<AnimationClip>();
         fade->name = "flare";
         Handle<Light> lit(light);
-        fade->floats.push_back({"intensity",
-                                AnimationCurve{{0.0f, 7.0f}, {0.15f, 2.5f}, {0.3f, 4.0f}, {1.2f, 0.0f}},
-                                [lit](float v) {
-                                    if (lit) lit->intensity = std::max(0.0f, v);
-                                }});
+        fade->floats.push_back(
+            {"intensity", AnimationCurve{{0.0f, 7.0f}, {0.15f, 2.5f}, {0.3f, 4.0f}, {1.2f, 0.0f}},
+             [lit](float v) {
+                 if (lit) lit->intensity = std::max(0.0f, v);
+             }});
         Animator& animator = flare.AddComponent<Animator>();
         animator.AddState("flare", fade);
         animator.Play("flare");
@@ -288,16 +295,19 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
     Transform& head = rig.Head(neck, {0.28f, 0.3f, 0.32f}, 0.2f, 0.022f);
     // More eyes, scattered over the brow.
     const CreatureLook look = MakeCreatureLook(kEmberEyes, false);
-    const glm::vec3 extra[] = {{-0.17f, 0.36f, 0.3f}, {0.16f, 0.37f, 0.31f}, {-0.07f, 0.43f, 0.3f},
-                               {0.09f, 0.44f, 0.29f}, {0.22f, 0.3f, 0.27f}};
+    const glm::vec3 extra[] = {{-0.17f, 0.36f, 0.3f},
+                               {0.16f, 0.37f, 0.31f},
+                               {-0.07f, 0.43f, 0.3f},
+                               {0.09f, 0.44f, 0.29f},
+                               {0.22f, 0.3f, 0.27f}};
     for (const glm::vec3& at : extra) {
         rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(0.014f, 6, 8), look.eyes, at));
     }
     Transform* jaw = head.Find("Jaw");
     Transform* arms[2];
     for (int side = -1; side <= 1; side += 2) {
-        Transform& shoulder = rig.Joint(side < 0 ? "ShoulderL" : "ShoulderR", hips,
-                                        {side * 0.45f, 0.8f, 0.1f});
+        Transform& shoulder =
+            rig.Joint(side < 0 ? "ShoulderL" : "ShoulderR", hips, {side * 0.45f, 0.8f, 0.1f});
         arms[side < 0 ? 0 : 1] =
             &rig.Arm(side < 0 ? "L" : "R", shoulder, 0.9f, 0.85f, 0.075f, 4, 0.34f);
     }
@@ -309,31 +319,32 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
                                         {2.2f, {0, 0.05f, depth - 1.9f}},
                                         {3.4f, {0, 0.25f, depth - 1.3f}}}));
     clip->rotations.push_back(Turn(rig.PathOf(hips), {{0.0f, {30, 0, 0}},
-                                                     {0.7f, {-12, 0, 0}},
-                                                     {1.0f, {8, 0, 5}},
-                                                     {2.2f, {22, 0, -5}},
-                                                     {3.4f, {18, 0, 0}}}));
+                                                      {0.7f, {-12, 0, 0}},
+                                                      {1.0f, {8, 0, 5}},
+                                                      {2.2f, {22, 0, -5}},
+                                                      {3.4f, {18, 0, 0}}}));
     clip->rotations.push_back(Turn(rig.PathOf(neck), {{0.0f, {0, 0, 0}},
-                                                     {0.7f, {-30, 0, 0}},
-                                                     {1.0f, {-10, 0, 15}},
-                                                     {2.2f, {-32, 0, 0}},
-                                                     {3.4f, {-38, 0, -10}}}));
+                                                      {0.7f, {-30, 0, 0}},
+                                                      {1.0f, {-10, 0, 15}},
+                                                      {2.2f, {-32, 0, 0}},
+                                                      {3.4f, {-38, 0, -10}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*jaw), {{0.0f, {5, 0, 0}},
-                                                     {0.7f, {52, 0, 0}},
-                                                     {1.0f, {35, 0, 0}},
-                                                     {2.2f, {22, 0, 0}},
-                                                     {3.4f, {62, 0, 0}}}));
+                                                      {0.7f, {52, 0, 0}},
+                                                      {1.0f, {35, 0, 0}},
+                                                      {2.2f, {22, 0, 0}},
+                                                      {3.4f, {62, 0, 0}}}));
     for (int side = -1; side <= 1; side += 2) {
         Transform& arm = *arms[side < 0 ? 0 : 1];
         const float out = static_cast<float>(side);
         const std::string name = side < 0 ? "L" : "R";
         clip->rotations.push_back(Turn(rig.PathOf(arm), {{0.0f, {0, 0, 0}},
-                                                        {0.7f, {-160, 0, out * 40}},
-                                                        {1.0f, {-120, 0, out * 62}},
-                                                        {2.2f, {-70, 0, out * 22}},
-                                                        {3.4f, {-100, 0, out * 55}}}));
-        clip->rotations.push_back(Turn(rig.PathOf(*arm.Find(name + "Fore")),
-                                       {{0.0f, {0, 0, 0}}, {0.7f, {-20, 0, 0}}, {2.2f, {-60, 0, 0}}, {3.4f, {-30, 0, 0}}}));
+                                                         {0.7f, {-160, 0, out * 40}},
+                                                         {1.0f, {-120, 0, out * 62}},
+                                                         {2.2f, {-70, 0, out * 22}},
+                                                         {3.4f, {-100, 0, out * 55}}}));
+        clip->rotations.push_back(Turn(
+            rig.PathOf(*arm.Find(name + "Fore")),
+            {{0.0f, {0, 0, 0}}, {0.7f, {-20, 0, 0}}, {2.2f, {-60, 0, 0}}, {3.4f, {-30, 0, 0}}}));
     }
 
     const Staging staging =
@@ -429,23 +440,33 @@ SceneObject& Watcher(Engine& engine, const Places& places) {
     Rig rig(engine, MakeCreatureLook(kPaleEyes, true), 0x3A7C);
     const Body body = Gaunt(rig, 1.12f);
     auto clip = NewClip("main", 7.0f);
-    clip->positions.push_back(Move("", {{0.0f, {0, 0, 0}}, {5.0f, {0, 0, 0}}, {7.0f, {0, 0, -0.9f}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.hips),
-                                   {{0.0f, {4, 0, 0}}, {2.0f, {4, 0, 3}}, {4.0f, {5, 0, -2}}, {7.0f, {4, 0, 2}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.chest), {{0.0f, {14, 0, 0}}, {7.0f, {18, 0, -4}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.neck), {{0.0f, {-8, 0, 0}},
-                                                          {2.5f, {-4, 0, 34}},
-                                                          {4.5f, {-9, 0, 40}},
-                                                          {6.0f, {-8, 0, 8}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.jaw), {{0.0f, {3, 0, 0}}, {3.5f, {20, 0, 0}}, {4.5f, {6, 0, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.armL), {{0.0f, {-4, 0, -4}}, {7.0f, {-6, 0, -2}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.armR), {{0.0f, {-4, 0, 4}}, {7.0f, {-2, 0, 6}}}));
-    CurlFingers(*clip, rig, body, {{0.0f, -8.0f}, {3.0f, -10.0f}, {3.2f, -45.0f}, {3.4f, -5.0f}, {3.6f, -40.0f}, {7.0f, -12.0f}});
+    clip->positions.push_back(
+        Move("", {{0.0f, {0, 0, 0}}, {5.0f, {0, 0, 0}}, {7.0f, {0, 0, -0.9f}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.hips),
+             {{0.0f, {4, 0, 0}}, {2.0f, {4, 0, 3}}, {4.0f, {5, 0, -2}}, {7.0f, {4, 0, 2}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.chest), {{0.0f, {14, 0, 0}}, {7.0f, {18, 0, -4}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.neck),
+             {{0.0f, {-8, 0, 0}}, {2.5f, {-4, 0, 34}}, {4.5f, {-9, 0, 40}}, {6.0f, {-8, 0, 8}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.jaw), {{0.0f, {3, 0, 0}}, {3.5f, {20, 0, 0}}, {4.5f, {6, 0, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.armL), {{0.0f, {-4, 0, -4}}, {7.0f, {-6, 0, -2}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.armR), {{0.0f, {-4, 0, 4}}, {7.0f, {-2, 0, 6}}}));
+    CurlFingers(*clip, rig, body,
+                {{0.0f, -8.0f},
+                 {3.0f, -10.0f},
+                 {3.2f, -45.0f},
+                 {3.4f, -5.0f},
+                 {3.6f, -40.0f},
+                 {7.0f, -12.0f}});
     clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.2f, 5.5f, 7.0f)));
 
     const glm::vec3 at = bore.TransformPoint({0.2f, 0.03f, places->t.torchDepth + 2.0f});
-    const Staging staging =
-        Stage(engine, places, "Watcher", at, -bore.Forward(), rig, clip);
+    const Staging staging = Stage(engine, places, "Watcher", at, -bore.Forward(), rig, clip);
     Monster& m = *staging.monster;
     m.availableRooms = {static_cast<Rooms>(tunnel)};
     if (!IsTunnelRoom(ahead)) m.availableRooms.push_back(Rooms::tunnels);
@@ -480,30 +501,35 @@ SceneObject& Reacher(Engine& engine, const Places& places) {
     auto clip = NewClip("main", 6.0f);
     // Out of the wall, along the post, and back.
     clip->positions.push_back(Move(rig.PathOf(shoulder), {{0.0f, {0, 0, -1.3f}},
-                                                        {1.2f, {0, 0, -0.72f}},
-                                                        {4.6f, {0, 0, -0.66f}},
-                                                        {6.0f, {0, 0, -1.4f}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(arm), {{0.0f, {-90, 0, 0}}, {1.2f, {-86, 8, 0}}, {4.6f, {-84, 10, 0}}, {6.0f, {-90, 0, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*arm.Find("RFore")), {{0.0f, {0, 0, 0}}, {1.2f, {-6, 30, 0}}, {6.0f, {0, 0, 0}}}));
+                                                          {1.2f, {0, 0, -0.72f}},
+                                                          {4.6f, {0, 0, -0.66f}},
+                                                          {6.0f, {0, 0, -1.4f}}}));
+    clip->rotations.push_back(Turn(
+        rig.PathOf(arm),
+        {{0.0f, {-90, 0, 0}}, {1.2f, {-86, 8, 0}}, {4.6f, {-84, 10, 0}}, {6.0f, {-90, 0, 0}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(*arm.Find("RFore")),
+                                   {{0.0f, {0, 0, 0}}, {1.2f, {-6, 30, 0}}, {6.0f, {0, 0, 0}}}));
     Transform& hand = *arm.Find("RFore/RHand");
-    clip->rotations.push_back(Turn(rig.PathOf(hand), {{0.0f, {0, 0, 0}}, {1.2f, {0, 0, 45}}, {6.0f, {0, 0, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(hand), {{0.0f, {0, 0, 0}}, {1.2f, {0, 0, 45}}, {6.0f, {0, 0, 0}}}));
     int f = 0;
     for (Transform* finger : hand.Children()) {
         if (finger->GetGameObject().name.find("Finger") == std::string::npos) continue;
         const float tap = 1.8f + 0.35f * static_cast<float>(f++);
         clip->rotations.push_back(Turn(rig.PathOf(*finger), {{0.0f, {-10, 0, 0}},
-                                                            {1.2f, {-70, 0, 0}},
-                                                            {tap, {-70, 0, 0}},
-                                                            {tap + 0.12f, {-35, 0, 0}},
-                                                            {tap + 0.25f, {-72, 0, 0}},
-                                                            {6.0f, {-15, 0, 0}}}));
+                                                             {1.2f, {-70, 0, 0}},
+                                                             {tap, {-70, 0, 0}},
+                                                             {tap + 0.12f, {-35, 0, 0}},
+                                                             {tap + 0.25f, {-72, 0, 0}},
+                                                             {6.0f, {-15, 0, 0}}}));
     }
     clip->positions.push_back(Move(rig.PathOf(peek), {{0.0f, {0.15f, 0.2f, -0.9f}},
-                                                    {1.8f, {0.15f, 0.2f, -0.9f}},
-                                                    {2.6f, {0.2f, 0.22f, -0.42f}},
-                                                    {4.2f, {0.2f, 0.22f, -0.4f}},
-                                                    {5.0f, {0.15f, 0.2f, -0.95f}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(peek), {{0.0f, {0, -70, 0}}, {2.6f, {0, -95, 18}}, {4.2f, {0, -95, 24}}}));
+                                                      {1.8f, {0.15f, 0.2f, -0.9f}},
+                                                      {2.6f, {0.2f, 0.22f, -0.42f}},
+                                                      {4.2f, {0.2f, 0.22f, -0.4f}},
+                                                      {5.0f, {0.15f, 0.2f, -0.95f}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(peek), {{0.0f, {0, -70, 0}}, {2.6f, {0, -95, 18}}, {4.2f, {0, -95, 24}}}));
     clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.0f, 4.6f, 6.0f)));
 
     // The root stands at the post, in the wall, facing into the tunnel.
@@ -530,16 +556,19 @@ SceneObject& Hanger(Engine& engine, const Places& places) {
     body.hips->SetLocalPosition({0.0f, -0.95f, 0.0f});
     body.hips->SetLocalEulerAngles({180.0f, 180.0f, 0.0f});
     auto clip = NewClip("main", 7.5f);
-    clip->positions.push_back(Move("", {{0.0f, {0, 1.0f, 0}}, {1.8f, {0, 0, 0}}, {5.4f, {0, -0.1f, 0}}, {7.5f, {0, 1.3f, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.neck), {{0.0f, {0, -70, 0}},
-                                                          {2.6f, {-10, 0, 0}},
-                                                          {4.2f, {-12, 8, 28}},
-                                                          {5.6f, {-8, 0, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*body.jaw), {{0.0f, {4, 0, 0}}, {3.6f, {34, 0, 0}}, {4.6f, {10, 0, 0}}}));
+    clip->positions.push_back(Move(
+        "",
+        {{0.0f, {0, 1.0f, 0}}, {1.8f, {0, 0, 0}}, {5.4f, {0, -0.1f, 0}}, {7.5f, {0, 1.3f, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.neck),
+             {{0.0f, {0, -70, 0}}, {2.6f, {-10, 0, 0}}, {4.2f, {-12, 8, 28}}, {5.6f, {-8, 0, 0}}}));
+    clip->rotations.push_back(
+        Turn(rig.PathOf(*body.jaw), {{0.0f, {4, 0, 0}}, {3.6f, {34, 0, 0}}, {4.6f, {10, 0, 0}}}));
     for (int side = -1; side <= 1; side += 2) {
         const float out = static_cast<float>(side);
-        clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.armL : *body.armR),
-                                       {{0.0f, {-10, 0, out * 6}}, {3.0f, {8, 0, -out * 4}}, {7.5f, {-6, 0, out * 8}}}));
+        clip->rotations.push_back(
+            Turn(rig.PathOf(side < 0 ? *body.armL : *body.armR),
+                 {{0.0f, {-10, 0, out * 6}}, {3.0f, {8, 0, -out * 4}}, {7.5f, {-6, 0, out * 8}}}));
         clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.thighL : *body.thighR),
                                        {{0.0f, {-20, 0, out * 10}}, {7.5f, {-25, 0, out * 12}}}));
     }

@@ -31,11 +31,12 @@ namespace {
 // The blast's light: a white-hot flash that stutters three times as the rock gives, then a glow
 // dying away over two seconds.
 AnimationCurve BlastFlicker() {
-    const std::pair<float, float> keys[] = {{0.0f, 0.0f},  {0.02f, 1.0f}, {0.06f, 0.2f},
-                                            {0.1f, 0.9f},  {0.15f, 0.15f}, {0.2f, 0.75f},
+    const std::pair<float, float> keys[] = {{0.0f, 0.0f},   {0.02f, 1.0f},  {0.06f, 0.2f},
+                                            {0.1f, 0.9f},   {0.15f, 0.15f}, {0.2f, 0.75f},
                                             {0.26f, 0.25f}, {0.34f, 0.55f}, {1.0f, 0.0f}};
     AnimationCurve curve;
-    for (const auto& [time, value] : keys) curve.SetTangentMode(curve.AddKey(time, value), TangentMode::Linear);
+    for (const auto& [time, value] : keys)
+        curve.SetTangentMode(curve.AddKey(time, value), TangentMode::Linear);
     return curve;
 }
 
@@ -80,10 +81,10 @@ void BuildEyes(NightBuilder& b, const std::array<Handle<Transform>, 4>& tunnels)
 }  // namespace
 
 Rooms ThreatPlaces::RoomAhead() const {
-    const Rooms room = game && game->cameraTransitions ? game->cameraTransitions->GetTargetRoom()
-                                                       : Rooms::tunnels;
-    const bool staged = room == Rooms::tunnels || IsTunnelRoom(room) || room == Rooms::vent ||
-                        room == Rooms::dig;
+    const Rooms room =
+        game && game->cameraTransitions ? game->cameraTransitions->GetTargetRoom() : Rooms::tunnels;
+    const bool staged =
+        room == Rooms::tunnels || IsTunnelRoom(room) || room == Rooms::vent || room == Rooms::dig;
     return staged ? room : Rooms::tunnels;
 }
 
@@ -112,11 +113,21 @@ ThreatPlaces::View ThreatPlaces::ViewOf(Rooms room) const {
     const Transform* rest = nullptr;
     if (mover) {
         switch (room) {
-            case Rooms::tunnel1: rest = mover->tunnel1.Get(); break;
-            case Rooms::tunnel2: rest = mover->tunnel2.Get(); break;
-            case Rooms::tunnel3: rest = mover->tunnel3.Get(); break;
-            case Rooms::tunnel4: rest = mover->tunnel4.Get(); break;
-            case Rooms::vent: rest = mover->ventMachine.Get(); break;
+            case Rooms::tunnel1:
+                rest = mover->tunnel1.Get();
+                break;
+            case Rooms::tunnel2:
+                rest = mover->tunnel2.Get();
+                break;
+            case Rooms::tunnel3:
+                rest = mover->tunnel3.Get();
+                break;
+            case Rooms::tunnel4:
+                rest = mover->tunnel4.Get();
+                break;
+            case Rooms::vent:
+                rest = mover->ventMachine.Get();
+                break;
             case Rooms::dig:
                 if (!mover->digPoints.empty()) {
                     const size_t point = static_cast<size_t>(std::clamp(
@@ -124,7 +135,9 @@ ThreatPlaces::View ThreatPlaces::ViewOf(Rooms room) const {
                     rest = mover->digPoints[point].Get();
                 }
                 break;
-            default: rest = mover->tunnels.Get(); break;
+            default:
+                rest = mover->tunnels.Get();
+                break;
         }
     }
     View view;
@@ -156,7 +169,8 @@ void BuildThreats(NightBuilder& b) {
     places->m = b.m;
     places->blastLight = &BuildBlastLight(b);
     for (const auto& object : b.engine.scene.Objects()) {
-        if (object->name == "HubLantern") places->hubLantern = object->GetComponentInChildren<Light>(true);
+        if (object->name == "HubLantern")
+            places->hubLantern = object->GetComponentInChildren<Light>(true);
     }
 
     const ThreatAssets& sounds = ThreatAssets::Get();

@@ -52,7 +52,8 @@ Rgba Gaunt(glm::vec2 p) {
     // Lit from below and in front: the chin and cheekbones catch it, the brow goes dark.
     const float light = std::clamp(0.75f - 0.45f * p.y - 0.6f * std::abs(p.x), 0.1f, 1.0f);
     float tone = (0.55f + 0.35f * Grain(p, 7.0f, 5)) * light;
-    tone *= 1.0f - 0.6f * Inside(Ellipse({std::abs(p.x), p.y}, {0.3f, -0.18f}, {0.12f, 0.2f}), 0.15f);
+    tone *=
+        1.0f - 0.6f * Inside(Ellipse({std::abs(p.x), p.y}, {0.3f, -0.18f}, {0.12f, 0.2f}), 0.15f);
     tone *= 1.0f - 0.7f * Cracks(p, 9);
     glm::vec3 colour = glm::vec3(0.86f, 0.8f, 0.7f) * tone;
     // Sockets sunk deep, each with a point of light far in.
@@ -70,8 +71,10 @@ Rgba Gaunt(glm::vec2 p) {
     float teeth = 1e9f;
     for (int i = 0; i < 18; ++i) {
         const float a = static_cast<float>(i) / 18.0f * 6.2831853f;
-        const glm::vec2 rim = glm::vec2(0.0f, -0.5f) + glm::vec2(std::sin(a) * 0.19f, std::cos(a) * 0.32f);
-        const glm::vec2 tip = glm::mix(rim, glm::vec2(0.0f, -0.5f), 0.28f + 0.12f * std::sin(a * 7.0f));
+        const glm::vec2 rim =
+            glm::vec2(0.0f, -0.5f) + glm::vec2(std::sin(a) * 0.19f, std::cos(a) * 0.32f);
+        const glm::vec2 tip =
+            glm::mix(rim, glm::vec2(0.0f, -0.5f), 0.28f + 0.12f * std::sin(a * 7.0f));
         teeth = std::min(teeth, Tooth(p, rim, tip, 0.014f));
     }
     colour = glm::mix(colour, glm::vec3(0.82f, 0.76f, 0.6f) * light, Inside(teeth, 0.006f));
@@ -91,9 +94,11 @@ Rgba Grin(glm::vec2 p) {
     // Eyes wide open, bloodshot, the pupils pinpricks fixed on the viewer.
     const glm::vec2 eye{std::abs(p.x), p.y};
     const float white = Inside(Ellipse(eye, {0.25f, 0.2f}, {0.13f, 0.075f}), 0.02f);
-    const glm::vec3 sclera =
-        glm::mix(glm::vec3(0.92f, 0.88f, 0.8f), glm::vec3(0.7f, 0.1f, 0.08f),
-                 std::clamp(Cracks(p * 2.0f, 29) + 0.3f * glm::length(eye - glm::vec2(0.25f, 0.2f)) / 0.13f, 0.0f, 1.0f) * 0.7f);
+    const glm::vec3 sclera = glm::mix(
+        glm::vec3(0.92f, 0.88f, 0.8f), glm::vec3(0.7f, 0.1f, 0.08f),
+        std::clamp(Cracks(p * 2.0f, 29) + 0.3f * glm::length(eye - glm::vec2(0.25f, 0.2f)) / 0.13f,
+                   0.0f, 1.0f) *
+            0.7f);
     colour = glm::mix(colour, sclera, white);
     colour *= 1.0f - Inside(Ellipse(eye, {0.24f, 0.2f}, {0.014f, 0.014f}), 0.008f);
     // The grin: a band bent up at both ends, packed with thin teeth.
@@ -103,7 +108,9 @@ Rgba Grin(glm::vec2 p) {
     const float gap = std::abs(std::fmod(std::abs(p.x) * 34.0f, 1.0f) - 0.5f);
     const float teeth = std::clamp((0.42f - gap) * 12.0f, 0.0f, 1.0f) *
                         std::clamp(1.0f - std::abs(p.y - curve) * 6.0f, 0.0f, 1.0f);
-    const glm::vec3 mouth = glm::mix(glm::vec3(0.02f, 0.0f, 0.0f), glm::vec3(0.8f, 0.74f, 0.58f) * (0.5f + 0.5f * side + 0.2f), teeth);
+    const glm::vec3 mouth =
+        glm::mix(glm::vec3(0.02f, 0.0f, 0.0f),
+                 glm::vec3(0.8f, 0.74f, 0.58f) * (0.5f + 0.5f * side + 0.2f), teeth);
     out.colour = glm::mix(colour, mouth, lips);
     return out;
 }
@@ -119,7 +126,8 @@ Image Paint(const std::string& name, int size) {
             const Rgba c = grin ? Grin(p) : Gaunt(p);
             uint8_t* pixel = image.Pixel(x, y);
             for (int i = 0; i < 3; ++i)
-                pixel[i] = static_cast<uint8_t>(std::lround(std::clamp(c.colour[i], 0.0f, 1.0f) * 255.0f));
+                pixel[i] =
+                    static_cast<uint8_t>(std::lround(std::clamp(c.colour[i], 0.0f, 1.0f) * 255.0f));
             pixel[3] = static_cast<uint8_t>(std::lround(c.alpha * 255.0f));
         }
     }

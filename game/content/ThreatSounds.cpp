@@ -41,9 +41,9 @@ void Multiply(Signal& curve, const Signal& factor) {
 
 // The pitch made unsteady: a slow wobble and a random waver, as a throat holds a note.
 Signal Unsteady(Random& random, Signal pitch, float vibratoHz, float vibratoDepth, float waver) {
-    const Signal drift = synth::RandomCurve(random, static_cast<float>(pitch.size()) /
-                                                       synth::kSampleRate,
-                                            9.0f, 1.0f - waver, 1.0f + waver);
+    const Signal drift =
+        synth::RandomCurve(random, static_cast<float>(pitch.size()) / synth::kSampleRate, 9.0f,
+                           1.0f - waver, 1.0f + waver);
     for (size_t i = 0; i < pitch.size(); ++i) {
         const float t = static_cast<float>(i) / synth::kSampleRate;
         pitch[i] *= (1.0f + vibratoDepth * std::sin(kTwoPi * vibratoHz * t)) * drift[i];
@@ -112,15 +112,15 @@ void Finish(Signal& sound, float peak, float threshold = 0.002f) {
 std::shared_ptr<AudioClip> MonsterMoan(uint64_t seed) {
     Random random(seed);
     constexpr float kSeconds = 7.0f;
-    const Signal pitch = Unsteady(
-        random, Glide({{0.0f, 92.0f}, {1.5f, 104.0f}, {3.5f, 88.0f}, {5.5f, 74.0f}, {7.0f, 70.0f}},
-                      kSeconds),
-        5.3f, 0.012f, 0.015f);
-    const Formants mouth{Glide({{0.0f, 320.0f}, {2.0f, 620.0f}, {4.5f, 560.0f}, {7.0f, 340.0f}},
-                               kSeconds),
-                         Glide({{0.0f, 780.0f}, {2.0f, 1050.0f}, {4.5f, 980.0f}, {7.0f, 700.0f}},
-                               kSeconds),
-                         Constant(2500.0f, kSeconds)};
+    const Signal pitch =
+        Unsteady(random,
+                 Glide({{0.0f, 92.0f}, {1.5f, 104.0f}, {3.5f, 88.0f}, {5.5f, 74.0f}, {7.0f, 70.0f}},
+                       kSeconds),
+                 5.3f, 0.012f, 0.015f);
+    const Formants mouth{
+        Glide({{0.0f, 320.0f}, {2.0f, 620.0f}, {4.5f, 560.0f}, {7.0f, 340.0f}}, kSeconds),
+        Glide({{0.0f, 780.0f}, {2.0f, 1050.0f}, {4.5f, 980.0f}, {7.0f, 700.0f}}, kSeconds),
+        Constant(2500.0f, kSeconds)};
     Signal moan = Voice(random, pitch, mouth, 0.35f);
     synth::Apply(moan, synth::AdsrEnvelope({1.2f, 0.5f, 0.85f, 2.4f}, kSeconds));
     // Far down the tunnel: the highs lost on the way, the walls answering.
@@ -143,8 +143,8 @@ std::shared_ptr<AudioClip> ClawScrape(uint64_t seed) {
         // slipping in quick stutters.
         Signal scrape = synth::WhiteNoise(random, length);
         const float from = random.Range(2400.0f, 3200.0f);
-        synth::BandPass(scrape, Glide({{0.0f, from}, {length, from * random.Range(1.15f, 1.4f)}},
-                                      length),
+        synth::BandPass(scrape,
+                        Glide({{0.0f, from}, {length, from * random.Range(1.15f, 1.4f)}}, length),
                         1.5f);
         synth::Normalize(scrape);
         synth::Apply(scrape, Rasp(random, length, 45.0f, 0.3f));
@@ -159,11 +159,10 @@ std::shared_ptr<AudioClip> ClawScrape(uint64_t seed) {
         synth::MixInto(out, drag, 0.3f, offset);
         // The tips catching as the stroke begins.
         for (int tip = random.Range(3, 7), i = 0; i < tip; ++i) {
-            synth::MixInto(out,
-                           Burst(random, random.Range(3000.0f, 6000.0f), 2.0f,
-                                 random.Range(0.0006f, 0.0018f)),
-                           random.Range(0.3f, 0.7f),
-                           offset + synth::SampleCount(random.Range(0.0f, 0.08f)));
+            synth::MixInto(
+                out,
+                Burst(random, random.Range(3000.0f, 6000.0f), 2.0f, random.Range(0.0006f, 0.0018f)),
+                random.Range(0.3f, 0.7f), offset + synth::SampleCount(random.Range(0.0f, 0.08f)));
         }
     }
     out.resize(synth::SampleCount(kSeconds));
@@ -178,8 +177,8 @@ std::shared_ptr<AudioClip> Whispers(uint64_t seed) {
     constexpr float kSeconds = 4.2f;
     Signal out(synth::SampleCount(kSeconds), 0.0f);
     // Vowels as (first, second) resonances of a mouth.
-    const float vowels[][2] = {{300, 870}, {400, 2000}, {530, 1850}, {640, 1190}, {730, 1090},
-                               {570, 840}, {440, 1020}, {270, 2290}};
+    const float vowels[][2] = {{300, 870},  {400, 2000}, {530, 1850}, {640, 1190},
+                               {730, 1090}, {570, 840},  {440, 1020}, {270, 2290}};
     int inPhrase = 0;
     for (float t = 0.15f; t < kSeconds - 0.35f;) {
         const float length = random.Range(0.1f, 0.3f);
@@ -243,8 +242,9 @@ std::shared_ptr<AudioClip> Skitter(uint64_t seed) {
         const float near = std::min(1.0f, rate[at] / 45.0f);
         const float loudness = (0.3f + 0.7f * random.Value()) * (0.35f + 0.65f * near);
         const float centre = random.Range(1800.0f, 5500.0f);
-        synth::MixInto(out, Burst(random, centre, random.Range(2.0f, 3.0f), random.Range(0.0008f, 0.0025f)),
-                       loudness, static_cast<int>(at));
+        synth::MixInto(
+            out, Burst(random, centre, random.Range(2.0f, 3.0f), random.Range(0.0008f, 0.0025f)),
+            loudness, static_cast<int>(at));
         // Each leg's second joint an instant later.
         synth::MixInto(out, Burst(random, centre * 0.8f, 2.5f, 0.001f), loudness * 0.6f,
                        static_cast<int>(at) + synth::SampleCount(random.Range(0.008f, 0.02f)));
@@ -290,10 +290,10 @@ std::shared_ptr<AudioClip> Breathing(uint64_t seed) {
         synth::Normalize(air);
         // A groan in the breath, low in the throat.
         const Signal pitch = Unsteady(random, Constant(68.0f, kLength), 3.0f, 0.02f, 0.04f);
-        const Signal groan =
-            Voice(random, pitch, {Constant(450.0f, kLength), Constant(900.0f, kLength),
-                                  Constant(2400.0f, kLength)},
-                  0.3f);
+        const Signal groan = Voice(
+            random, pitch,
+            {Constant(450.0f, kLength), Constant(900.0f, kLength), Constant(2400.0f, kLength)},
+            0.3f);
         synth::MixInto(air, groan, 0.35f);
         synth::Apply(air, Rasp(random, kLength, 24.0f, 0.5f));  // wet and rattling
         synth::Apply(air, synth::AdsrEnvelope({0.15f, 0.4f, 0.7f, 0.9f}, kLength));
@@ -314,8 +314,8 @@ std::shared_ptr<AudioClip> Breathing(uint64_t seed) {
 std::shared_ptr<AudioClip> Growl(uint64_t seed) {
     Random random(seed);
     constexpr float kSeconds = 2.6f;
-    const Signal pitch = Unsteady(random, Glide({{0.0f, 52.0f}, {kSeconds, 70.0f}}, kSeconds),
-                                  6.0f, 0.03f, 0.08f);
+    const Signal pitch =
+        Unsteady(random, Glide({{0.0f, 52.0f}, {kSeconds, 70.0f}}, kSeconds), 6.0f, 0.03f, 0.08f);
     Signal half = pitch;
     for (float& p : half) p *= 0.5f;
     const Formants throat{Glide({{0.0f, 450.0f}, {kSeconds, 600.0f}}, kSeconds),
@@ -357,11 +357,11 @@ std::shared_ptr<AudioClip> RockBurst(uint64_t seed) {
     synth::Apply(crack, synth::ExponentialEnvelope(0.02f, 0.2f));
     synth::MixInto(out, crack, 0.7f);
     // Rubble, a hail that thins out.
-    for (float t = 0.05f; t < kSeconds - 0.2f; t += NextGap(random, 60.0f * std::exp(-t / 0.8f) + 2.0f)) {
-        synth::MixInto(out,
-                       Burst(random, random.Range(200.0f, 2500.0f), 1.5f,
-                             random.Range(0.003f, 0.02f)),
-                       random.Range(0.1f, 0.5f) * std::exp(-t / 1.5f), synth::SampleCount(t));
+    for (float t = 0.05f; t < kSeconds - 0.2f;
+         t += NextGap(random, 60.0f * std::exp(-t / 0.8f) + 2.0f)) {
+        synth::MixInto(
+            out, Burst(random, random.Range(200.0f, 2500.0f), 1.5f, random.Range(0.003f, 0.02f)),
+            random.Range(0.1f, 0.5f) * std::exp(-t / 1.5f), synth::SampleCount(t));
     }
     Signal dust = synth::PinkNoise(random, kSeconds);
     synth::BandPass(dust, 900.0f, 0.7f);

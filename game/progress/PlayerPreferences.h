@@ -18,14 +18,14 @@
 // Writes replace the entry and do not flush; the record's save flushes once after every entry.
 //
 // The record (PlayerPreferences.cpp): LoadData reads 52 entries in a fixed order, SavePrefs
-// writes 51 of them (the reduced-flashes setting is an entry of its own beside them) (not "lastPlayedTimestamp", which the app's background step writes) and
-// flushes. A damaged entry (not Base64, not whole blocks, bad padding) does not stop the load:
-// its field keeps the default, one line names the entry and what is wrong with it (never its
-// stored text), and the load goes on with the next entry. The damaged text is left as it is in
-// the store: SavePrefs does not write over it while the field still holds the default it was
-// loaded with, so every undamaged entry is saved with its value and nothing readable is lost.
-// Once the game changes that field (a new win, a new count) the new value is written over the
-// damaged text, since it can never be read back anyway.
+// writes 51 of them (the reduced-flashes setting is an entry of its own beside them) (not
+// "lastPlayedTimestamp", which the app's background step writes) and flushes. A damaged entry (not
+// Base64, not whole blocks, bad padding) does not stop the load: its field keeps the default, one
+// line names the entry and what is wrong with it (never its stored text), and the load goes on with
+// the next entry. The damaged text is left as it is in the store: SavePrefs does not write over it
+// while the field still holds the default it was loaded with, so every undamaged entry is saved
+// with its value and nothing readable is lost. Once the game changes that field (a new win, a new
+// count) the new value is written over the damaged text, since it can never be read back anyway.
 //
 // Statistics and achievements (PlayerPreferencesAchievements.cpp): the night reports events;
 // counting always happens, reports to the games service only while isAutenthicated, and what is

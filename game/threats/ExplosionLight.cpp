@@ -27,7 +27,8 @@ float ExplosionLight::SingleRise(const AnimationCurve& curve, float u) {
 void ExplosionLight::Update() {
     if (!isActive) return;
     const bool reduced = PlayerPreferences::FlashesReduced();
-    timer += GetEngine().time.DeltaTime() / (reduced ? std::max(speed, kReducedFlashSeconds) : speed);
+    timer +=
+        GetEngine().time.DeltaTime() / (reduced ? std::max(speed, kReducedFlashSeconds) : speed);
     if (myLightImage) {
         color = myLightImage->color;
         color.a = reduced ? SingleRise(lightFlashCurve, timer) : lightFlashCurve.Evaluate(timer);

@@ -14,8 +14,8 @@ void MeterHeartbeat::Start() {
 
 void MeterHeartbeat::Update() {
     if (!monsterController || !myAudio || (game && game->IsPaused())) return;
-    const float fear =
-        InverseLerp(meterFrom, meterTo, std::clamp(monsterController->monsterMeter, meterFrom, meterTo));
+    const float fear = InverseLerp(meterFrom, meterTo,
+                                   std::clamp(monsterController->monsterMeter, meterFrom, meterTo));
     myAudio->volume = volumeMax * fear * std::sqrt(fear);
     myAudio->pitch = Lerp(pitchMin, pitchMax, fear);
     if (fear > 0.0f && !myAudio->IsPlaying()) myAudio->Play();

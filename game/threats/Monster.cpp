@@ -57,7 +57,8 @@ Routine Monster::CheckScare() {
         if (isKillScare) game->Scared(keepCamera);
     }
     myAnimator = spawnPosition ? spawnPosition->GetGameObject().GetComponent<Animator>() : nullptr;
-    if (shouldFixForNotWideScreen) GetTransform().SetPosition(GetTransform().Position() + fixOffset);
+    if (shouldFixForNotWideScreen)
+        GetTransform().SetPosition(GetTransform().Position() + fixOffset);
     if (myGraphics && spawnPosition) {
         myGraphics->SetParent(spawnPosition.Get(), false);
         myGraphics->SetLocalPosition(glm::vec3(0.0f));
@@ -69,7 +70,8 @@ Routine Monster::CheckScare() {
     // The camera is held until the wait runs out, or the player has turned past the angle.
     for (float t = 0.0f; t < freezeDelay;) {
         t += GetEngine().time.DeltaTime();
-        if (freezeCameraAngleY && cameraTransform && cameraTransform->EulerAngles().y > freezeAngleY)
+        if (freezeCameraAngleY && cameraTransform &&
+            cameraTransform->EulerAngles().y > freezeAngleY)
             break;
         co_await NextFrame();
     }
@@ -89,8 +91,8 @@ Routine Monster::CheckScare() {
 
 void Monster::PlayOneOf(const std::vector<std::shared_ptr<AudioClip>>& clips) {
     if (clips.empty() || !myAudio) return;
-    myAudio->clip = clips[static_cast<size_t>(
-        GetEngine().random.Range(0, static_cast<int>(clips.size())))];
+    myAudio->clip =
+        clips[static_cast<size_t>(GetEngine().random.Range(0, static_cast<int>(clips.size())))];
     myAudio->Play();
 }
 
@@ -143,7 +145,8 @@ Routine Monster::StopDelay() {
     if (myAnimator) {
         // The state's own length, then (as the game always has) times the animator's speed.
         const float speed = myAnimator->speed;
-        const float length = speed == 0.0f ? 0.0f : myAnimator->CurrentStateLength(0) * std::abs(speed);
+        const float length =
+            speed == 0.0f ? 0.0f : myAnimator->CurrentStateLength(0) * std::abs(speed);
         const float wait = length * speed - 0.1f;
         if (wait > 0.0f) co_await WaitForSeconds(wait);
     }

@@ -105,8 +105,8 @@ void MonsterController::AmbientScare() {
     isScareActive = true;
     size_t pick = 0;
     if (!monsterPoolList.empty()) {
-        pick = static_cast<size_t>(
-            engine.random.Range(0, static_cast<int>(monsterPoolList.size())));
+        pick =
+            static_cast<size_t>(engine.random.Range(0, static_cast<int>(monsterPoolList.size())));
         lastRandomMonster = monsterPoolList[pick];
     } else {
         FillPool();
@@ -129,8 +129,8 @@ Routine MonsterController::AmbientUpdate() {
     while (isActive) {
         if (ambientTimer <= 0.0f) {
             if (!ambientClips.empty()) {
-                const int index = DrawOtherThan(static_cast<int>(ambientClips.size()),
-                                                lastAmbientSoundIndex);
+                const int index =
+                    DrawOtherThan(static_cast<int>(ambientClips.size()), lastAmbientSoundIndex);
                 if (myAudio) {
                     myAudio->clip = ambientClips[static_cast<size_t>(index)];
                     myAudio->Play();

@@ -59,7 +59,8 @@ Routine Scare::CheckScare() {
     const glm::vec3 target(scaleTarget);
     for (float t = 0.0f; t < scareTime;) {
         t += GetEngine().time.DeltaTime();
-        if (fader && t > fadeDelay) fader->color = Lerp(fader->color, faderColor, fadeSpeed / 30.0f);
+        if (fader && t > fadeDelay)
+            fader->color = Lerp(fader->color, faderColor, fadeSpeed / 30.0f);
         if (shake && t > shakeTime) shake->SetEnabled(false);
         if (monster && monster->GetTransform().LocalScale() != target) {
             Transform& picture = monster->GetTransform();
@@ -77,8 +78,8 @@ Routine Scare::CheckScare() {
 Routine Scare::AudioDelay() {
     if (audioDelay > 0.0f) co_await WaitForSeconds(audioDelay);
     if (myClips.empty() || !myAudio) co_return;
-    myAudio->clip = myClips[static_cast<size_t>(
-        GetEngine().random.Range(0, static_cast<int>(myClips.size())))];
+    myAudio->clip =
+        myClips[static_cast<size_t>(GetEngine().random.Range(0, static_cast<int>(myClips.size())))];
     myAudio->Play();
 }
 

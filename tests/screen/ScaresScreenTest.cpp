@@ -1,8 +1,8 @@
 // Every scare of the night on a real screen, in the scene the game builds: its worst frame is not
-// blank and differs from the last frame before the scare in at least a tenth of its pixels. And with reduced flashes on, a kill scare's blast and the flash
-// scares make fewer than three flashes in any second, counted from the frames as drawn (a flash:
-// a pair of opposite changes of at least 10 % in mean relative luminance, the darker state below
-// 0.8); with it off the blast does stutter.
+// blank and differs from the last frame before the scare in at least a tenth of its pixels. And
+// with reduced flashes on, a kill scare's blast and the flash scares make fewer than three flashes
+// in any second, counted from the frames as drawn (a flash: a pair of opposite changes of at least
+// 10 % in mean relative luminance, the darker state below 0.8); with it off the blast does stutter.
 //
 // GLOAMKEEP_KEEP_SCARES=DIR keeps each scare's worst frame as DIR/NAME.png and, with an OpenAL
 // device (ALSOFT_CONF pointing at the wave writer), plays the scare in real time so that it can
@@ -102,8 +102,7 @@ int MostFlashesInASecond(const std::vector<float>& luminance, float frameSeconds
     // Changes between successive extremes; a flash is two of them, one each way.
     std::vector<size_t> flashes;
     for (size_t i = 2; i < extremes.size(); ++i) {
-        const float a = extremes[i - 2].second, b = extremes[i - 1].second,
-                    c = extremes[i].second;
+        const float a = extremes[i - 2].second, b = extremes[i - 1].second, c = extremes[i].second;
         const bool opposite = (b - a) * (c - b) < 0.0f;
         const float darker = std::min({a, b, c});
         if (opposite && std::abs(b - a) >= 0.1f && std::abs(c - b) >= 0.1f && darker < 0.8f) {
@@ -180,13 +179,26 @@ protected:
         Frames(60);
         if (IsTunnelRoom(room)) game.OnClickButtonTunnel1(), game.OnClickButtonTunnelsRoom();
         switch (room) {
-            case Rooms::tunnel1: game.OnClickButtonTunnel1(); break;
-            case Rooms::tunnel2: game.OnClickButtonTunnel2(); break;
-            case Rooms::tunnel3: game.OnClickButtonTunnel3(); break;
-            case Rooms::tunnel4: game.OnClickButtonTunnel4(); break;
-            case Rooms::dig: game.OnClickButtonDigRoom(); break;
-            case Rooms::vent: game.OnClickButtonVentRoom(); break;
-            default: break;
+            case Rooms::tunnel1:
+                game.OnClickButtonTunnel1();
+                break;
+            case Rooms::tunnel2:
+                game.OnClickButtonTunnel2();
+                break;
+            case Rooms::tunnel3:
+                game.OnClickButtonTunnel3();
+                break;
+            case Rooms::tunnel4:
+                game.OnClickButtonTunnel4();
+                break;
+            case Rooms::dig:
+                game.OnClickButtonDigRoom();
+                break;
+            case Rooms::vent:
+                game.OnClickButtonVentRoom();
+                break;
+            default:
+                break;
         }
         Frames(120);
     }
@@ -259,13 +271,14 @@ TEST_P(FlashCount, WithReducedFlashesFewerThanThreeInAnySecond) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scares, FlashCount,
-    ::testing::Values(FlashCase{kScares[1], true}, FlashCase{kScares[2], true},
-                      FlashCase{kScares[3], true}, FlashCase{kScares[1], false}),
-    [](const auto& info) {
-        return std::string(info.param.scare.name) + (info.param.reduced ? "Reduced" : "Full");
-    });
+INSTANTIATE_TEST_SUITE_P(Scares, FlashCount,
+                         ::testing::Values(FlashCase{kScares[1], true}, FlashCase{kScares[2], true},
+                                           FlashCase{kScares[3], true},
+                                           FlashCase{kScares[1], false}),
+                         [](const auto& info) {
+                             return std::string(info.param.scare.name) +
+                                    (info.param.reduced ? "Reduced" : "Full");
+                         });
 
 }  // namespace
 }  // namespace gk::test

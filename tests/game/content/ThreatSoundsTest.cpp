@@ -102,8 +102,9 @@ void WriteWav(const std::string& path, const Signal& samples) {
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (float s : samples) u16(static_cast<uint16_t>(static_cast<int16_t>(
-        std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    for (float s : samples)
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
 }
 
 struct Range {
@@ -121,23 +122,55 @@ struct ClipCase {
 // its peak) and where its weight lies (a moan low, claws and whispers high).
 const ClipCase kClips[] = {
     {"moan", [](uint64_t s) { return MonsterMoan(s); }, false, {6, 9}, {0.05f, 0.4f}, {150, 900}},
-    {"claw scrape", [](uint64_t s) { return ClawScrape(s); }, false, {4, 6}, {0.03f, 0.3f},
+    {"claw scrape",
+     [](uint64_t s) { return ClawScrape(s); },
+     false,
+     {4, 6},
+     {0.03f, 0.3f},
      {1500, 4500}},
-    {"whispers", [](uint64_t s) { return Whispers(s); }, false, {3.5f, 5}, {0.03f, 0.3f},
+    {"whispers",
+     [](uint64_t s) { return Whispers(s); },
+     false,
+     {3.5f, 5},
+     {0.03f, 0.3f},
      {1200, 4500}},
-    {"skitter", [](uint64_t s) { return Skitter(s); }, false, {2.5f, 4}, {0.01f, 0.25f},
+    {"skitter",
+     [](uint64_t s) { return Skitter(s); },
+     false,
+     {2.5f, 4},
+     {0.01f, 0.25f},
      {1500, 5000}},
-    {"breathing", [](uint64_t s) { return Breathing(s); }, true, {6, 9}, {0.05f, 0.35f},
+    {"breathing",
+     [](uint64_t s) { return Breathing(s); },
+     true,
+     {6, 9},
+     {0.05f, 0.35f},
      {300, 1600}},
     {"growl", [](uint64_t s) { return Growl(s); }, false, {2, 3.5f}, {0.1f, 0.5f}, {100, 700}},
-    {"rock burst", [](uint64_t s) { return RockBurst(s); }, false, {2.5f, 4.5f}, {0.05f, 0.4f},
+    {"rock burst",
+     [](uint64_t s) { return RockBurst(s); },
+     false,
+     {2.5f, 4.5f},
+     {0.05f, 0.4f},
      {60, 900}},
-    {"kill stinger", [](uint64_t s) { return KillStinger(s); }, false, {3, 5}, {0.1f, 0.5f},
+    {"kill stinger",
+     [](uint64_t s) { return KillStinger(s); },
+     false,
+     {3, 5},
+     {0.1f, 0.5f},
      {600, 3500}},
-    {"flash stinger", [](uint64_t s) { return FlashStinger(s); }, false, {2, 4}, {0.1f, 0.5f},
+    {"flash stinger",
+     [](uint64_t s) { return FlashStinger(s); },
+     false,
+     {2, 4},
+     {0.1f, 0.5f},
      {600, 3500}},
-    {"ambient stinger", [](uint64_t s) { return AmbientStinger(s); }, false, {3, 5},
-     {0.05f, 0.4f}, {60, 900}},
+    {"ambient stinger",
+     [](uint64_t s) { return AmbientStinger(s); },
+     false,
+     {3, 5},
+     {0.05f, 0.4f},
+     {60, 900}},
 };
 
 TEST(ThreatSoundsTest, EachHasItsLengthLoudnessAndColourAndIsTheSameFromItsSeed) {
