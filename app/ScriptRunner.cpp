@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/NightState.h"
+#include "engine/core/Log.h"
 
 namespace gk {
 
@@ -47,7 +48,7 @@ void ScriptRunner::Tap(glm::vec2 position) {
 std::string ScriptRunner::HoldObject(const ScriptCommand& command) {
     Engine& engine = app.GetEngine();
     if (!FindScriptObject(engine, command.name))
-        return "no active button or object named \"" + command.name + "\"";
+        return "no active button or object named " + Quoted(command.name);
     auto point = ObjectScreenPoint(engine, command.name);
     if (auto* error = std::get_if<std::string>(&point)) return *error;
     // A finger (a phone) or the mouse button (a desktop) held down on the object, then lifted;
@@ -91,9 +92,9 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
         case CommandKind::Hold: {
             Button* button = app.GetUi().FindButton(command.name);
             if (!button && command.kind == CommandKind::Hold) return HoldObject(command);
-            if (!button) return "no active button named \"" + command.name + "\"";
+            if (!button) return "no active button named " + Quoted(command.name);
             if (!button->IsInteractable())
-                return "button \"" + command.name + "\" does not take presses now";
+                return "button " + Quoted(command.name) + " does not take presses now";
             Handle<Button> held(button);
             held->Press();
             if (command.kind == CommandKind::Hold) RunFor(command.seconds);
