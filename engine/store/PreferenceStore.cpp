@@ -551,8 +551,9 @@ PreferenceStore::Salvage PreferenceStore::SalvageRows(const std::string& filePat
         int step;
         while ((step = sqlite3_step(select.get())) == SQLITE_ROW && rows.size() < kMaxSalvaged) {
             const int64_t order = withRowid ? sqlite3_column_int64(select.get(), 0) : next++;
-            const bool complete = sqlite3_column_type(select.get(), 1) != SQLITE_NULL &&
-                                  sqlite3_column_type(select.get(), 2) != SQLITE_NULL;
+            // The store holds text only: anything else is damage, and is not made into text.
+            const bool complete = sqlite3_column_type(select.get(), 1) == SQLITE_TEXT &&
+                                  sqlite3_column_type(select.get(), 2) == SQLITE_TEXT;
             rows.try_emplace(
                 order, Row{complete, ColumnText(select.get(), 1), ColumnText(select.get(), 2)});
         }
@@ -618,7 +619,8 @@ std::string PreferenceStore::Salvage::LossText() const {
     if (olderCopies > 0)
         add(Count(olderCopies, "older copy of an entry", "older copies of entries"));
     if (emptyRows > 0)
-        add(Count(emptyRows, "row without a key or value", "rows without a key or value"));
+        add(Count(emptyRows, "row without a text key and value",
+                  "rows without a text key and value"));
     if (unreadablePages) add("the rows on pages that could not be read");
     return text.empty() ? "nothing" : text;
 }

@@ -115,7 +115,7 @@ private:
     struct Salvage {
         std::vector<Salvaged> rows;  // per key the newest, oldest first
         size_t olderCopies = 0;      // rows of a key that a newer one replaced
-        size_t emptyRows = 0;        // rows without a key or a value
+        size_t emptyRows = 0;        // rows without a text key and a text value
         bool tableRead = false;      // a preference table was found and read
         bool unreadablePages = false;
 

@@ -19,10 +19,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/engine/store/StoreRecord.h"
+
 namespace gk {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace gk::test;
 using Status = PreferenceStore::OpenStatus;
 using ::testing::HasSubstr;
 
@@ -118,32 +121,6 @@ void FlipBitInKeyIndex(const fs::path& path, const std::string& key) {
     ASSERT_LT(at + key.size(), start + pageSize) << "the key is not on the index's page";
     bytes[at + key.size() - 1] ^= 1;
     WriteBytes(path, bytes);
-}
-
-// One whole record: 52 entries that all carry the generation. Lengths change with the generation,
-// so a record spans several pages and a torn write would show.
-constexpr int recordSize = 52;
-std::string EntryValue(int64_t generation, int entry) {
-    size_t padding = static_cast<size_t>((generation * 37 + entry * 11) % 200);
-    return "generation=" + std::to_string(generation) + ";" +
-           std::string(padding, static_cast<char>('a' + generation % 26));
-}
-void WriteRecord(PreferenceStore& store, int64_t generation) {
-    for (int entry = 0; entry < recordSize; ++entry) {
-        store.SetString("entry" + std::to_string(entry), EntryValue(generation, entry));
-    }
-}
-// The generation of the one whole record the store holds, or -1 when it holds anything else.
-int64_t WholeRecordGeneration(const PreferenceStore& store) {
-    if (store.Keys().size() != recordSize) return -1;
-    std::string first = store.GetString("entry0");
-    int64_t generation = std::atoll(first.c_str() + first.find('=') + 1);
-    for (int entry = 0; entry < recordSize; ++entry) {
-        if (store.GetString("entry" + std::to_string(entry)) != EntryValue(generation, entry)) {
-            return -1;
-        }
-    }
-    return generation;
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -638,9 +615,9 @@ TEST_F(PreferenceStoreTest, ForeignAndDefectiveSchemasAreKeptAsideWithTheirReada
          "CREATE TRIGGER wipe AFTER INSERT ON preferences BEGIN DELETE FROM preferences; END;",
          {{"a", "1"}}},
         {"a view of that name", "CREATE VIEW preferences AS SELECT 'a' AS key, '1' AS value;", {}},
-        {"nulls in a loose table",
+        {"nulls and numbers in a loose table",
          "CREATE TABLE preferences (key, value); INSERT INTO preferences VALUES ('a', NULL), "
-         "(NULL, 'b'), ('c', 3);",
+         "(NULL, 'b'), ('c', '3'), ('d', 4), (5, 'e');",
          {{"c", "3"}}},
     };
     for (const Case& c : cases) {
