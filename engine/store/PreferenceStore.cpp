@@ -195,6 +195,13 @@ int CheckHeader(const std::string& path, std::string& error) {
         error = "file is not a database";
         return SQLITE_NOTADB;
     }
+    // A file format version above 2 (rollback journal 1, WAL 2) makes SQLite read the file but
+    // refuse every write, so every save would fail.
+    if (static_cast<uint8_t>(header[18]) > 2) {
+        error = "its format version " + std::to_string(static_cast<uint8_t>(header[18])) +
+                " cannot be written";
+        return SQLITE_FORMAT;
+    }
     return SQLITE_OK;
 }
 
@@ -219,6 +226,7 @@ std::string SalvageImage(const std::string& path) {
     for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>(pages >> (24 - 8 * i));
     return bytes;
 }
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -252,9 +260,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenChecked(const std::string& file
         if (access == Access::ReadOnly) {
             readOnly = true;
             result.status = OpenStatus::ReadOnly;
-            result.message = "Preference store " + filePath +
-                             " does not exist; opened it empty, "
-                             "read-only";
+            result.message =
+                "Preference store " + filePath + " does not exist; opened it empty and read-only";
         } else {
             result.status = OpenStatus::Error;
             result.message =

@@ -294,6 +294,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndOnlyItsReadableEntriesGoOn)
     for (char& c : noise) c = static_cast<char>(rng());
     std::string unknownFormat = good;
     unknownFormat[47] = '\xff';  // the schema format number, big-endian at offset 44
+    std::string unwritable = good;
+    unwritable[18] = 'A';  // a file format version that SQLite reads but never writes
     struct Case {
         const char* name;
         std::string bytes;
@@ -301,6 +303,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndOnlyItsReadableEntriesGoOn)
     };
     const Case cases[] = {
         {"unknown schema format", unknownFormat, false},
+        {"a format version that cannot be written", unwritable, true},
         {"text file", std::string(300, 'x') + "\nthese are not preferences\n", false},
         {"random bytes", noise, false},
         {"truncated to half", good.substr(0, good.size() / 2), false},
