@@ -25,7 +25,7 @@ void OnInterrupt(int) {
     interrupted = true;
 }
 
-void Catch(int signal) {
+void CatchQuitSignal(int signal) {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -59,11 +59,12 @@ private:
 }  // namespace
 
 void InstallInterruptHandler() {
-    Catch(SIGINT);
-    Catch(SIGTERM);
+    CatchQuitSignal(SIGINT);
+    CatchQuitSignal(SIGTERM);
     // A closed terminal, unless the game was started to outlive it (nohup ignores SIGHUP).
     struct sigaction hangUp {};
-    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) Catch(SIGHUP);
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        CatchQuitSignal(SIGHUP);
     // A signal that came before (or that whoever started the game blocked) is taken now.
     sigset_t quit;
     sigemptyset(&quit);
