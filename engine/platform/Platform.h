@@ -12,8 +12,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Image.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/render/Image.h"
 
 namespace gk {
 
@@ -69,6 +69,12 @@ public:
 private:
     std::vector<std::string> reservedDataFileNames;
 };
+
+// The game's screen inside a window (or a device's display) of that size, in its pixels with
+// (0, 0) at the bottom left: x, y of the screen's bottom left corner, width, height. The game is
+// landscape: a window up to 4:3 is all screen; a taller one keeps the widest 4:3 band across its
+// middle, with black above and below.
+[[nodiscard]] glm::ivec4 ScreenArea(glm::ivec2 window);
 
 // Resolves a file name from outside (a script, a player) inside the data folder, by the words of
 // the name alone (RelativeDataFileName); WriteDataFile also refuses the links on the way.

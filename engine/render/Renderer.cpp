@@ -22,12 +22,6 @@
 namespace gk {
 namespace {
 
-std::mutex registryMutex;
-std::unordered_map<const Engine*, Renderer*>& Registry() {
-    static std::unordered_map<const Engine*, Renderer*> registry;
-    return registry;
-}
-
 std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
     auto material = Material::UnlitTransparent("Text");
     material->fogged = fogged;
@@ -84,24 +78,12 @@ void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, g
 
 Renderer::Renderer(Engine& owner) : engine(owner) {
     engine.AddSystem(*this);
-    {
-        std::lock_guard lock(registryMutex);
-        Registry()[&engine] = this;
-    }
     textMaterial = GlyphMaterial(font.AtlasTexture(), true);
     unfoggedTextMaterial = GlyphMaterial(font.AtlasTexture(), false);
 }
 
 Renderer::~Renderer() {
     engine.RemoveSystem(*this);
-    std::lock_guard lock(registryMutex);
-    Registry().erase(&engine);
-}
-
-Renderer* Renderer::Of(const Engine& engine) {
-    std::lock_guard lock(registryMutex);
-    const auto found = Registry().find(&engine);
-    return found == Registry().end() ? nullptr : found->second;
 }
 
 TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {
@@ -183,13 +165,19 @@ void Renderer::OnRenderStep() {
 
     if (!device) return;
     device->BeginFrame(frame);
-    for (const DrawItem& item : draws) {
-        if (!item.overlay) device->Draw(item);
-    }
+    auto drawLayer = [&](DrawLayer layer) {
+        bool first = true;
+        for (const DrawItem& item : draws) {
+            if (item.layer != layer) continue;
+            if (first && layer == DrawLayer::OverWorld) device->ClearDepth();
+            first = false;
+            device->Draw(item);
+        }
+    };
+    drawLayer(DrawLayer::World);
+    drawLayer(DrawLayer::OverWorld);
     if (!lastUi.batches.empty()) device->DrawUi(lastUi.vertices, lastUi.batches);
-    for (const DrawItem& item : draws) {
-        if (item.overlay) device->Draw(item);
-    }
+    drawLayer(DrawLayer::OverInterface);
     device->EndFrame();
     stats = device->LastFrameStats();
 }
@@ -269,7 +257,7 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         ParticleMesh& entry = particleMeshes[system];
         if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
         entry.material = system->SharedMaterial();
-        entry.overlay = system->sortingLayer > 0;
+        entry.layer = system->sortingLayer > 0 ? DrawLayer::OverInterface : system->layer;
         entry.frame = frameCount;
         BuildParticleMesh(*system, frame, *entry.mesh);
     }
@@ -339,7 +327,7 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     const Frustum frustum(frame.projection * frame.view);
     std::vector<Candidate> candidates;
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
-                   bool overlay) {
+                   DrawLayer layer) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
         const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
         if (frame.hasCamera && !frustum.Intersects(bounds)) return;
@@ -347,7 +335,7 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         c.item.mesh = mesh;
         c.item.material = material;
         c.item.model = model;
-        c.item.overlay = overlay;
+        c.item.layer = layer;
         c.bounds = bounds;
         c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
@@ -356,20 +344,20 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
         add(renderer->mesh.get(), renderer->DrawnMaterial(),
-            renderer->GetTransform().LocalToWorld(), false);
+            renderer->GetTransform().LocalToWorld(), renderer->layer);
     }
     for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
         if (!text->IsActiveAndEnabled()) continue;
         add(text->BuiltMesh().get(), text->fogged ? textMaterial.get() : unfoggedTextMaterial.get(),
-            text->GetTransform().LocalToWorld(), false);
+            text->GetTransform().LocalToWorld(), DrawLayer::World);
     }
     for (SpriteRenderer* sprite : engine.scene.FindObjectsOfType<SpriteRenderer>()) {
         if (!sprite->IsActiveAndEnabled()) continue;
         add(sprite->BuiltMesh().get(), sprite->DrawnMaterial(),
-            sprite->GetTransform().LocalToWorld(), false);
+            sprite->GetTransform().LocalToWorld(), sprite->layer);
     }
     for (const auto& [system, entry] : particleMeshes) {
-        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.overlay);
+        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.layer);
     }
 
     // A light whose range ends before the draw's bounds adds nothing to any of its pixels (its
