@@ -137,8 +137,8 @@ std::optional<std::string> App::Start() {
     gamesService = std::make_unique<LocalGamesService>(
         (folder / kGamesServiceFileName).string(),
         LocalGamesService::ParseMode(options.gamesService).value_or(LocalGamesService::Mode::Ok),
-        std::move(achievements),
-        std::vector<std::string>{AchievementReports::leaderboardNightsWon}, access);
+        std::move(achievements), std::vector<std::string>{AchievementReports::leaderboardNightsWon},
+        access);
     engine.AddSystem(*gamesService);
     GamesService::Install(gamesService.get());
 
