@@ -32,18 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Status = gk::PreferenceStore::OpenStatus;
 
-// In memory where the machine has such a folder: the store syncs every save, and a disk's syncs
-// would set the pace.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/gk-store-fuzz-XXXXXX"
-                                                           : "/tmp/gk-store-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -54,17 +42,29 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The loads and what came of them, printed when the run ends.
-struct Tally {
+// The run's folder (in memory where the machine has such a folder: the store syncs every save,
+// and a disk's syncs would set the pace), and the loads and what came of them, printed and the
+// folder removed when the run ends.
+struct Run {
+    fs::path folder;
     long loads = 0, whole = 0, keptAside = 0, carried = 0;
-    ~Tally() {
+
+    Run() {
+        std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/gk-store-fuzz-XXXXXX"
+                                                           : "/tmp/gk-store-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        folder = pattern;
+    }
+    ~Run() {
         std::fprintf(stderr,
                      "store fuzz: %ld loads: %ld opened whole, %ld kept aside (%ld entries carried "
                      "into new stores)\n",
                      loads, whole, keptAside, carried);
+        std::error_code error;
+        fs::remove_all(folder, error);
     }
 };
-Tally tally;
+Run run;
 
 // Every row of the file, read by SQLite alone in key order of its rowids; false when any of it
 // cannot be read.
@@ -147,30 +147,30 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path path = Folder() / "prefs.db";
-    const fs::path copy = Folder() / "as-given.db";
-    for (const auto& entry : fs::directory_iterator(Folder())) fs::remove(entry.path());
+    const fs::path path = run.folder / "prefs.db";
+    const fs::path copy = run.folder / "as-given.db";
+    for (const auto& entry : fs::directory_iterator(run.folder)) fs::remove(entry.path());
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     WriteBytes(path, bytes);
     WriteBytes(copy, bytes);
 
     gk::PreferenceStore store;
     const gk::PreferenceStore::OpenResult result = store.Open(path.string());
-    ++tally.loads;
+    ++run.loads;
     if (result.status == Status::Ok) {
         // Accepted: every row of the file is readable, and the store holds them as they stand.
-        ++tally.whole;
+        ++run.whole;
         std::vector<std::pair<std::string, std::string>> rows;
         if (!ReadAllRows(copy, rows)) std::abort();
         if (Entries(store) != rows) std::abort();
     } else if (result.status == Status::DamagedKeptAside) {
         // Refused: kept as it was, and only what stood in it went on, into a file of its own.
-        ++tally.keptAside;
+        ++run.keptAside;
         if (ReadBytes(result.keptAsidePath) != bytes) std::abort();
         const bool utf8 =
             size >= 60 && data[56] == 0 && data[57] == 0 && data[58] == 0 && data[59] == 1;
         const auto carried = Entries(store);
-        tally.carried += static_cast<long>(carried.size());
+        run.carried += static_cast<long>(carried.size());
         for (const auto& [key, value] : carried) {
             if (utf8 && value.size() < 1000 &&
                 (bytes.find(key) == std::string::npos || bytes.find(value) == std::string::npos))
