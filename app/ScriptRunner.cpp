@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/NightState.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -48,17 +49,17 @@ void ScriptRunner::Tap(glm::vec2 position) {
 
 std::variant<glm::vec2, std::string> ScriptRunner::ButtonTouchPoint(const std::string& name) {
     const Button* button = app.GetUi().FindButton(name);
-    if (!button) return "no active button named \"" + name + "\"";
-    if (!button->IsInteractable()) return "button \"" + name + "\" does not take presses now";
+    if (!button) return "no active button named " + Quoted(name);
+    if (!button->IsInteractable()) return "button " + Quoted(name) + " does not take presses now";
     const auto* rect = button->GetGameObject().GetComponent<RectTransform>();
-    if (!rect) return "button \"" + name + "\" has no place on the screen";
+    if (!rect) return "button " + Quoted(name) + " has no place on the screen";
     // Where a finger would go: the middle of the button as it stands on the screen. What a touch
     // there reaches is what the player's finger would reach.
     const glm::vec2 centre = rect->ScreenRect().Center();
     const Graphic* top = RaycastTop(app.GetEngine().scene, centre);
-    if (!top) return "button \"" + name + "\" takes no touch at its centre";
+    if (!top) return "button " + Quoted(name) + " takes no touch at its centre";
     if (top->GetGameObject().GetComponentInParent<Button>() != button)
-        return "button \"" + name + "\" is covered by \"" + top->GetGameObject().name + "\"";
+        return "button " + Quoted(name) + " is covered by " + Quoted(top->GetGameObject().name);
     return centre;
 }
 
@@ -105,7 +106,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
             if (command.kind == CommandKind::Hold && !app.GetUi().FindButton(command.name)) {
                 // No button of that name: a world object, pressed where it stands.
                 if (!FindScriptObject(engine, command.name))
-                    return "no active button or object named \"" + command.name + "\"";
+                    return "no active button or object named " + Quoted(command.name);
                 auto point = ObjectScreenPoint(engine, command.name);
                 if (auto* error = std::get_if<std::string>(&point)) return *error;
                 Press(std::get<glm::vec2>(point), seconds);

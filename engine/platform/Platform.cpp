@@ -24,16 +24,14 @@ glm::ivec4 ScreenArea(glm::ivec2 window) {
 
 std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::path& folder,
                                                          std::string_view name) {
-    if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-    if (name.find('\\') != std::string_view::npos) return std::nullopt;
-    const std::filesystem::path relative(name);
-    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
-        return std::nullopt;
-    for (const auto& part : relative) {
-        if (part == "..") return std::nullopt;
-    }
-    if (!relative.has_filename()) return std::nullopt;
-    return (folder / relative).lexically_normal();
+    const std::optional<std::filesystem::path> relative = RelativeDataFileName(name);
+    if (!relative) return std::nullopt;
+    return folder / *relative;
+}
+
+std::optional<WriteError> Platform::WriteDataFile(std::string_view name,
+                                                  std::span<const unsigned char> bytes) const {
+    return WriteFileBeneath(DataFolder(), name, bytes, reservedDataFileNames);
 }
 
 }  // namespace gk

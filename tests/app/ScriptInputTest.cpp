@@ -48,7 +48,7 @@ struct Harness {
         app->GetEngine().CreateObject("probe").AddComponent<InputProbe>().seen = &seen;
     }
     int Play(const std::string& text) {
-        auto parsed = ParseScript("input.txt", text);
+        auto parsed = ParseScript("input.txt", text, app->GetEngine().GetPlatform().ScreenSize());
         return ScriptRunner(*app, std::get<Script>(parsed)).Run();
     }
 };

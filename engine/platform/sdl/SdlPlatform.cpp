@@ -262,12 +262,18 @@ std::filesystem::path SdlPlatform::SaveScreenshot() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = options.dataFolder / (std::string("screenshot-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = options.dataFolder /
-               (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    std::string name = std::string("screenshot-") + stamp + ".png";
+    std::error_code error;
+    for (int n = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(options.dataFolder / name, error));
+         ++n) {
+        name = std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png";
     }
-    if (!WritePng(path, CaptureScreen())) return {};
+    if (auto failed = WriteDataFile(name, EncodePng(CaptureScreen()))) {
+        Log::Error("Could not write screenshot " + Quoted(name) + ": " + failed->reason);
+        return {};
+    }
+    const std::filesystem::path path = options.dataFolder / name;
     Log::Info("Screenshot saved to " + path.string());
     return path;
 }
