@@ -64,15 +64,15 @@ int main(int argc, char** argv) {
     App app(options, std::move(platform));
     // The store has already logged its one line (another running copy holds it).
     if (auto fatal = app.Start()) return 1;
-    int status = 0;
     if (script) {
-        status = ScriptRunner(app, *script).Run();
-        if (status != 0) return status;
-        if (!options.keepRunning) {
+        // A command that cannot act ends the run too, and the game closes as a quit closes it
+        // (the quit step saves the run's progress) before the exit status says so.
+        const int status = ScriptRunner(app, *script).Run();
+        if (status != 0 || !options.keepRunning) {
             app.GetEngine().Quit();
-            return 0;
+            return status;
         }
     }
     app.Run();
-    return status;
+    return 0;
 }

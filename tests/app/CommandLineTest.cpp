@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--frame-time", "nan"},
                 "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
         BadCase{{"--games-service", "down"},
-                "--games-service needs ok, fail or offline, got \"down\""},
+                "--games-service needs ok, fail, offline or reports-fail, got \"down\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--keep-running"}, "--keep-running goes with --script"},
         BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
         BadCase{{"--scene"}, "--scene needs a value: NAME"},
         BadCase{{"--stats=1"}, "--stats takes no value"}));
+
+TEST(CommandLineTest, GamesServiceTakesEachOfItsModes) {
+    for (std::string_view mode : {"ok", "fail", "offline", "reports-fail"}) {
+        auto parsed = Parse({"--games-service", mode});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << mode;
+        EXPECT_EQ(std::get<Options>(parsed).gamesService, mode);
+    }
+}
 
 TEST(CommandLineTest, NightTakesTheNightsOneToFive) {
     for (int night = 1; night <= 5; ++night) {
