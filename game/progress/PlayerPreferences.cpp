@@ -59,6 +59,10 @@ std::string PendingReportedKey(size_t index) {
     return key;
 }
 
+bool IsIncremental(size_t index) {
+    return kAchievementInfo[index].stepCap > 0;
+}
+
 const char* ReasonText(DecodeError::Reason reason) {
     switch (reason) {
         case DecodeError::Reason::NotBase64:
@@ -147,10 +151,10 @@ void PlayerPreferences::LoadData() {
     for (size_t i = 0; i < achievementsReported.size(); ++i) {
         achievementsReported[i] = LoadBool(AchievementKey(i), "0");
     }
-    // Beside the record: what achievements have had of their pending counters (see the header);
-    // the next report settles a value out of range.
+    // Beside the record: what the incremental achievements have had of their pending counters
+    // (see the header); the next report settles a value out of range.
     for (size_t i = 0; i < pendingReported.size(); ++i) {
-        pendingReported[i] = std::max(LoadInt(PendingReportedKey(i), "0"), 0);
+        if (IsIncremental(i)) pendingReported[i] = std::max(LoadInt(PendingReportedKey(i), "0"), 0);
     }
 }
 
@@ -188,8 +192,9 @@ void PlayerPreferences::SavePrefs() {
     SaveInt("lastKillScareIndex", lastKillScareIndex);
     for (size_t i = 0; i < achievementsReported.size(); ++i)
         SaveBool(AchievementKey(i), achievementsReported[i]);
-    for (size_t i = 0; i < pendingReported.size(); ++i)
-        SaveCount(PendingReportedKey(i), pendingReported[i]);
+    for (size_t i = 0; i < pendingReported.size(); ++i) {
+        if (IsIncremental(i)) SaveCount(PendingReportedKey(i), pendingReported[i]);
+    }
     if (PreferenceStore* store = GetPreferenceStore()) {
         (void)store->Flush();  // a failed flush is logged by the store and retried next time
     }
