@@ -73,15 +73,15 @@ int main(int argc, char** argv) {
         std::cerr << "gloamkeep: " << *fatal << std::endl;
         return 1;
     }
-    int status = 0;
     if (script) {
-        status = ScriptRunner(app, *script).Run();
-        if (status != 0) return status;
-        if (!options.keepRunning) {
+        // A command that cannot act ends the run too, and the game closes as a quit closes it
+        // (the quit step saves the run's progress) before the exit status says so.
+        const int status = ScriptRunner(app, *script).Run();
+        if (status != 0 || !options.keepRunning) {
             app.GetEngine().Quit();
-            return 0;
+            return status;
         }
     }
     app.Run();
-    return status;
+    return 0;
 }
