@@ -84,7 +84,8 @@ const std::vector<Flag>& Flags() {
              o.seed = seed;
              return std::nullopt;
          }},
-        {"--script", "FILE", "play the commands in FILE, then quit",
+        {"--script", "FILE",
+         "play the commands in FILE (- reads them from standard input), then quit",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--script needs a file";
              o.script = std::filesystem::path(v);
