@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/content/Scenes.h"
+#include "game/shell/LocalGamesService.h"
 
 namespace gk {
 namespace {
@@ -18,10 +20,6 @@ struct Flag {
     std::string_view help;
     Setter set;
 };
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 template <class T>
 bool ParseInteger(std::string_view text, T& out) {
@@ -86,7 +84,8 @@ const std::vector<Flag>& Flags() {
              o.seed = seed;
              return std::nullopt;
          }},
-        {"--script", "FILE", "play the commands in FILE, then quit",
+        {"--script", "FILE",
+         "play the commands in FILE (- reads them from standard input), then quit",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--script needs a file";
              o.script = std::filesystem::path(v);
@@ -97,20 +96,23 @@ const std::vector<Flag>& Flags() {
              o.keepRunning = true;
              return std::nullopt;
          }},
-        {"--frame-time", "S", "seconds each headless frame stands for (default 1/30)",
+        {"--frame-time", "S",
+         "seconds each headless frame stands for, 0.0001 to 1/3 (default 1/30)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              double seconds = 0;
-             if (!ParseNumber(v, seconds) || seconds <= 0 || seconds > 1) {
-                 return "--frame-time needs seconds above 0 and at most 1, got " + Quoted(v);
+             if (!ParseNumber(v, seconds) || seconds < kLeastFrameTime ||
+                 seconds > kMostFrameTime) {
+                 return "--frame-time needs seconds from 0.0001 to 1/3, got " + Quoted(v);
              }
              o.frameTime = seconds;
              return std::nullopt;
          }},
-        {"--games-service", "ok|fail|offline",
-         "how the games service answers: signs in, refuses the sign-in, or is unreachable",
+        {"--games-service", "ok|fail|offline|reports-fail",
+         "how the games service answers: signs in, refuses the sign-in, is unreachable, or signs "
+         "in and fails every report",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
-             if (v != "ok" && v != "fail" && v != "offline") {
-                 return "--games-service needs ok, fail or offline, got " + Quoted(v);
+             if (!LocalGamesService::ParseMode(v)) {
+                 return "--games-service needs ok, fail, offline or reports-fail, got " + Quoted(v);
              }
              o.gamesService = std::string(v);
              return std::nullopt;

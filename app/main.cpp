@@ -8,12 +8,15 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
     using namespace gk;
+    // First of all: a quit signal from now on runs the quit step, however early it comes.
+    InstallInterruptHandler();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(arguments);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -25,10 +28,12 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
-    // The script is read and checked whole before anything runs or is written.
+    // A script file is read and checked whole before anything runs or is written; one from a
+    // pipe ("-") is read and run line by line once the game is up.
+    const bool piped = options.script && *options.script == "-";
     std::optional<Script> script;
-    if (options.script) {
-        auto loaded = LoadScript(*options.script);
+    if (options.script && !piped) {
+        auto loaded = LoadScript(*options.script, options.size);
         if (auto* error = std::get_if<std::string>(&loaded)) {
             std::cerr << "gloamkeep: " << *error << std::endl;
             return 2;
@@ -37,6 +42,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dataFolder =
         options.dataDir ? *options.dataDir : SdlUserDataFolder();
+    // A folder that cannot hold the saves stops the game before a window opens.
+    if (auto unusable = PrepareDataFolder(dataFolder)) {
+        std::cerr << "gloamkeep: " << *unusable << std::endl;
+        return 1;
+    }
 
     std::unique_ptr<Platform> platform;
     if (options.headless) {
@@ -60,19 +70,21 @@ int main(int argc, char** argv) {
         platform = std::move(std::get<std::unique_ptr<SdlPlatform>>(opened));
     }
 
-    InstallInterruptHandler();
     App app(options, std::move(platform));
-    // The store has already logged its one line (another running copy holds it).
-    if (auto fatal = app.Start()) return 1;
-    int status = 0;
-    if (script) {
-        status = ScriptRunner(app, *script).Run();
-        if (status != 0) return status;
-        if (!options.keepRunning) {
+    if (auto fatal = app.Start()) {
+        std::cerr << "gloamkeep: " << *fatal << std::endl;
+        return 1;
+    }
+    if (script || piped) {
+        // A command that cannot act ends the run too, and the game closes as a quit closes it
+        // (the quit step saves the run's progress) before the exit status says so.
+        ScriptRunner runner(app);
+        const int status = piped ? runner.Run(std::cin, "stdin") : runner.Run(*script);
+        if (status != 0 || !options.keepRunning) {
             app.GetEngine().Quit();
-            return 0;
+            return status;
         }
     }
     app.Run();
-    return status;
+    return 0;
 }
