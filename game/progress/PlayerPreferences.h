@@ -23,10 +23,11 @@
 // read in Awake and written whenever it changes), and SavePrefs flushes. A damaged entry (not
 // Base64, not whole blocks, bad padding) does not stop the load: its field keeps the default, one
 // line names the entry and what is wrong with it (never its stored text), and the load goes on
-// with the next entry. The damaged text is left as it is in the store: SavePrefs does not write over it
-// while the field still holds the default it was loaded with, so every undamaged entry is saved
-// with its value and nothing readable is lost. Once the game changes that field (a new win, a new
-// count) the new value is written over the damaged text, since it can never be read back anyway.
+// with the next entry. The damaged text is left as it is in the store: SavePrefs does not write
+// over it while the field still holds the default it was loaded with, so every undamaged entry is
+// saved with its value and nothing readable is lost. Once the game changes that field (a new win, a
+// new count) the new value is written over the damaged text, since it can never be read back
+// anyway.
 //
 // Statistics and achievements (PlayerPreferencesAchievements.cpp): the night reports events;
 // counting always happens, reports to the games service only while isAutenthicated, and what is
