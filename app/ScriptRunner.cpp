@@ -2,34 +2,53 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/NightState.h"
 
 namespace gk {
 
 int ScriptRunner::Run() {
-    for (const ScriptCommand& command : script.commands) {
-        if (app.GetEngine().IsQuitting() || Interrupted()) break;
+    while (Step()) {
+    }
+    return status;
+}
+
+bool ScriptRunner::Step() {
+    Engine& engine = app.GetEngine();
+    while (!engine.IsQuitting() && !Interrupted()) {
+        if (runningUntil && engine.time.UnscaledTimeExact() + 1e-6 >= runUntil)
+            runningUntil = false;
+        if (runningUntil || framesLeft > 0) {
+            if (framesLeft > 0) --framesLeft;
+            engine.RunFrame();
+            return true;
+        }
+        if (afterFrames) {
+            std::exchange(afterFrames, {})();
+            continue;
+        }
+        if (next == script.commands.size()) return false;
+        const ScriptCommand& command = script.commands[next++];
         if (std::string error = Execute(command); !error.empty()) {
             std::cerr << script.fileName << ":" << command.line << ": " << error << std::endl;
-            return 2;
+            status = 2;
+            next = script.commands.size();
+            return false;
         }
     }
-    return 0;
+    return false;
 }
 
-void ScriptRunner::RunFrames(int count) {
-    Engine& engine = app.GetEngine();
-    for (int i = 0; i < count && !engine.IsQuitting() && !Interrupted(); ++i) engine.RunFrame();
+void ScriptRunner::RunFrames(int count, std::function<void()> then) {
+    framesLeft = count;
+    afterFrames = std::move(then);
 }
 
-void ScriptRunner::RunFor(double seconds) {
-    Engine& engine = app.GetEngine();
-    const double target = engine.time.UnscaledTimeExact() + seconds;
-    while (engine.time.UnscaledTimeExact() + 1e-6 < target && !engine.IsQuitting() &&
-           !Interrupted()) {
-        engine.RunFrame();
-    }
+void ScriptRunner::RunFor(double seconds, std::function<void()> then) {
+    runUntil = app.GetEngine().time.UnscaledTimeExact() + seconds;
+    runningUntil = true;
+    afterFrames = std::move(then);
 }
 
 void ScriptRunner::Tap(glm::vec2 position) {
@@ -55,9 +74,10 @@ std::string ScriptRunner::HoldObject(const ScriptCommand& command) {
     const glm::vec2 at = std::get<glm::vec2>(point);
     const bool phone = engine.GetPlatform().GetDeviceType() == DeviceType::Phone;
     Enqueue(phone ? InputEventType::TouchDown : InputEventType::MouseDown, at);
-    RunFor(command.seconds);
-    Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
-    RunFrames(1);
+    RunFor(command.seconds, [this, phone, at] {
+        Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
+        RunFrames(1);
+    });
     return {};
 }
 
@@ -96,8 +116,14 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
                 return "button \"" + command.name + "\" does not take presses now";
             Handle<Button> held(button);
             held->Press();
-            if (command.kind == CommandKind::Hold) RunFor(command.seconds);
-            if (held) held->Release(true);
+            auto release = [held] {
+                if (held) held->Release(true);
+            };
+            if (command.kind == CommandKind::Hold) {
+                RunFor(command.seconds, release);
+            } else {
+                release();
+            }
             return {};
         }
         case CommandKind::Back:

@@ -1,6 +1,10 @@
 #pragma once
 // Plays an automation script against the running game. Only wait, frames and hold advance
-// frames; every other command acts between two frames.
+// frames; every other command acts between two frames. The script is played a frame at a time
+// (Step), so that a caller that owns the frame loop, as a browser does, can play it as well as
+// one that plays it through (Run).
+
+#include <functional>
 
 #include "app/App.h"
 #include "app/Script.h"
@@ -11,15 +15,22 @@ class ScriptRunner {
 public:
     ScriptRunner(App& app, const Script& script) : app(app), script(script) {}
 
+    // Plays the whole script: Step until it ends; then Status.
+    int Run();
+    // Acts on the commands up to the next frame, and runs that frame. False, with no frame run,
+    // once the script has ended, the game quit, or a command could not act.
+    bool Step();
     // 0 when the script ran to its end (or the game quit on its way), 2 when a command could
     // not act (its line is printed to standard error).
-    int Run();
+    [[nodiscard]] int Status() const { return status; }
 
 private:
     // An error text when the command cannot act.
     std::string Execute(const ScriptCommand& command);
-    void RunFor(double seconds);
-    void RunFrames(int count);
+    // Frames to run before the next command: until the unscaled time reaches a point, or a
+    // count; then the follow-up, which may ask for frames of its own.
+    void RunFor(double seconds, std::function<void()> then = {});
+    void RunFrames(int count, std::function<void()> then = {});
     void Tap(glm::vec2 position);
     // hold on a world object rather than a button: a press on its screen point.
     std::string HoldObject(const ScriptCommand& command);
@@ -27,6 +38,12 @@ private:
 
     App& app;
     const Script& script;
+    size_t next = 0;
+    double runUntil = 0.0;
+    bool runningUntil = false;
+    int framesLeft = 0;
+    std::function<void()> afterFrames;
+    int status = 0;
 };
 
 }  // namespace gk

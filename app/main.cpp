@@ -8,11 +8,25 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+// The game from its command line to its exit status.
+int Play(int argc, char** argv) {
     using namespace gk;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(arguments);
@@ -35,8 +49,10 @@ int main(int argc, char** argv) {
         }
         script = std::move(std::get<Script>(loaded));
     }
-    const std::filesystem::path dataFolder =
-        options.dataDir ? *options.dataDir : SdlUserDataFolder();
+    // In a browser, the folder the page keeps in IndexedDB.
+    const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir
+                                             : kInBrowser    ? browser::KeptFolder()
+                                                             : SdlUserDataFolder();
 
     std::unique_ptr<Platform> platform;
     if (options.headless) {
@@ -50,8 +66,12 @@ int main(int argc, char** argv) {
         SdlOptions window;
         window.size = options.size;
         window.fullscreen = options.fullscreen;
-        window.device = options.device.value_or(DeviceType::Desktop);
+        window.device = options.device;
         window.dataFolder = dataFolder;
+        // A script replays on the fixed clock of a headless run.
+        if (script) window.fixedFrameTime = options.frameTime;
+        // A page pauses when it is hidden, not when the focus leaves it.
+        window.pauseOnFocusLoss = !kInBrowser;
         auto opened = SdlPlatform::Open(window);
         if (auto* error = std::get_if<std::string>(&opened)) {
             std::cerr << "gloamkeep: cannot open a window: " << *error << std::endl;
@@ -61,18 +81,34 @@ int main(int argc, char** argv) {
     }
 
     InstallInterruptHandler();
-    App app(options, std::move(platform));
+    auto app = std::make_unique<App>(options, std::move(platform));
     // The store has already logged its one line (another running copy holds it).
-    if (auto fatal = app.Start()) return 1;
-    int status = 0;
+    if (auto fatal = app->Start()) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the frame loop: the game goes on in its callbacks after main returns.
+    PlayInBrowser(std::move(app), std::move(script), options.keepRunning);
+    return 0;
+#else
     if (script) {
-        status = ScriptRunner(app, *script).Run();
+        const int status = ScriptRunner(*app, *script).Run();
         if (status != 0) return status;
         if (!options.keepRunning) {
-            app.GetEngine().Quit();
+            app->GetEngine().Quit();
             return 0;
         }
     }
-    app.Run();
+    app->Run();
+    return 0;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Play(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // Unless the page's frame loop goes on with the game, the page hears now how it ended.
+    if (!gk::PlayingInBrowser()) gk::EndInBrowser(status);
+#endif
     return status;
 }
