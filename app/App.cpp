@@ -10,8 +10,8 @@
 #include "engine/ui/Localization.h"
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
+#include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
-#include "game/shell/Functions.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -108,12 +108,13 @@ std::optional<std::string> App::Start() {
 
     std::map<std::string, int32_t> achievements;
     for (size_t i = 0; i < kAchievementInfo.size(); ++i) {
-        achievements[Functions::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
+        achievements[AchievementReports::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
     }
     gamesService = std::make_unique<LocalGamesService>(
         (folder / kGamesServiceFileName).string(),
         LocalGamesService::ParseMode(options.gamesService).value_or(LocalGamesService::Mode::Ok),
-        std::move(achievements), std::vector<std::string>{Functions::leaderboardNightsWon});
+        std::move(achievements),
+        std::vector<std::string>{AchievementReports::leaderboardNightsWon});
     engine.AddSystem(*gamesService);
     GamesService::Install(gamesService.get());
 

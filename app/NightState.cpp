@@ -24,7 +24,7 @@ void WriteNightFields(JsonWriter& json) {
     json.BeginArray("torches");
     for (int id = 1; id <= 4; ++id) {
         json.BeginObject();
-        if (const Torch* torch = game->TorchOf(id)) {
+        if (const TorchLink* torch = game->TorchOf(id)) {
             json.Value("fuel", torch->GetFuel());
             json.Value("capacity", torch->fuelCapacity);
             // Burning: fuel in the flame and not blown out (a torch out of sight still burns). The

@@ -8,14 +8,17 @@ function(gloamkeep_sources out mode)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# gloamkeep_library(NAME DIRS dir... [LIBS lib...]): a static library of the sources directly
-# in each of the DIRS (not below them: sub-folders are libraries of their own).
+# gloamkeep_library(NAME DIRS dir... [USES lib...] [PRIVATE lib...]): a static library of the
+# sources directly in each of the DIRS (not below them: sub-folders are libraries of their own).
+# USES are the libraries its headers build on (passed on to whoever links it); PRIVATE ones only
+# its sources use, such as the one outside library an engine folder wraps, so code above never
+# even sees their include paths.
 function(gloamkeep_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;USES;PRIVATE" ${ARGN})
   gloamkeep_sources(sources GLOB ${ARG_DIRS})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 # gloamkeep_test(NAME DIRS dir... [LIBS lib...]): one GoogleTest binary of the test sources in

@@ -29,7 +29,7 @@ Animator::~Animator() {
 }
 
 void Animator::Awake() {
-    if (AnimatorSystem* found = AnimatorSystem::Find(GetEngine())) found->Register(*this);
+    if (AnimatorSystem* found = GetEngine().GetSystem<AnimatorSystem>()) found->Register(*this);
 }
 
 void Animator::OnDestroy() {

@@ -89,6 +89,14 @@ public:
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    // The system of type T this engine runs (its renderer, physics, sound, animators), or null.
+    template <class T>
+    [[nodiscard]] T* GetSystem() const {
+        for (EngineSystem* system : systems) {
+            if (auto* found = dynamic_cast<T*>(system)) return found;
+        }
+        return nullptr;
+    }
 
     // The seed of the clock, or the one given to replay a run exactly.
     [[nodiscard]] uint64_t ClockSeed() const;

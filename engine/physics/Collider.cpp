@@ -14,7 +14,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* found = PhysicsWorld::Find(GetEngine())) found->Register(*this);
+    if (PhysicsWorld* found = GetEngine().GetSystem<PhysicsWorld>()) found->Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace gk {
 

@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Image.h"
 #include "engine/math/Color.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Rect.h"
 

@@ -22,12 +22,6 @@
 namespace gk {
 namespace {
 
-std::mutex registryMutex;
-std::unordered_map<const Engine*, Renderer*>& Registry() {
-    static std::unordered_map<const Engine*, Renderer*> registry;
-    return registry;
-}
-
 std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
     auto material = Material::UnlitTransparent("Text");
     material->fogged = fogged;
@@ -84,24 +78,12 @@ void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, g
 
 Renderer::Renderer(Engine& owner) : engine(owner) {
     engine.AddSystem(*this);
-    {
-        std::lock_guard lock(registryMutex);
-        Registry()[&engine] = this;
-    }
     textMaterial = GlyphMaterial(font.AtlasTexture(), true);
     unfoggedTextMaterial = GlyphMaterial(font.AtlasTexture(), false);
 }
 
 Renderer::~Renderer() {
     engine.RemoveSystem(*this);
-    std::lock_guard lock(registryMutex);
-    Registry().erase(&engine);
-}
-
-Renderer* Renderer::Of(const Engine& engine) {
-    std::lock_guard lock(registryMutex);
-    const auto found = Registry().find(&engine);
-    return found == Registry().end() ? nullptr : found->second;
 }
 
 TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {

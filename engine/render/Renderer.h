@@ -40,9 +40,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer drawing this engine's frames; null when it has none.
-    [[nodiscard]] static Renderer* Of(const Engine& engine);
-
     // Builds each frame's draw list, meshes and UI even without a GPU (tests of what would be
     // drawn); headless runs otherwise skip the work.
     bool prepareWithoutDevice = false;

@@ -6,8 +6,8 @@
 
 #include "engine/render/RenderVersion.h"
 
+#include "engine/core/Image.h"
 #include "engine/math/Color.h"
-#include "engine/render/Image.h"
 
 namespace gk {
 

@@ -1,12 +1,11 @@
 #include "game/machinery/FanMachine.h"
 
 #include "engine/core/Engine.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 
 void FanMachine::Awake() {
-    game = GameLink::Instance(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
 }
 
 void FanMachine::UpdateFans(float extSpeedCoeff) {
@@ -22,8 +21,7 @@ void FanMachine::UpdateFans(float extSpeedCoeff) {
     }
     if (!isFansRunning) return;
 
-    GameLink* night = GameLink::Of(game);
-    const float powerFanMax = night ? night->PowerFanMax() : 0.0f;
+    const float powerFanMax = game ? game->PowerFanMax() : 0.0f;
     const float r = powerFanMax > 0.0f ? c / powerFanMax : 1.0f;
     if (myLoopAudio) myLoopAudio->pitch = 0.3f + 0.7f * r;
     const float k =

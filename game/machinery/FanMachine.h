@@ -9,7 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/night/NightLinks.h"
+#include "game/links/FanMachineLink.h"
+#include "game/links/NightLink.h"
 
 namespace gk {
 
@@ -34,7 +35,7 @@ public:
     Handle<ParticleSystem> mySparkParticleSystem;
     Handle<AudioSource> myAudio;
     bool isFansRunning = false;
-    Handle<Component> game;
+    Handle<NightLink> game;
 
     // The fan power this frame, 0..powerFanMax; 0 stops the fans.
     void UpdateFans(float extSpeedCoeff) override;

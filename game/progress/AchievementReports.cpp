@@ -1,5 +1,4 @@
-// The achievement and score reports of Functions and their result callbacks.
-#include "game/shell/Functions.h"
+#include "game/progress/AchievementReports.h"
 
 #include <charconv>
 
@@ -40,18 +39,19 @@ PlayerPreferences* TaggedPreferences() {
 
 }  // namespace
 
-const std::array<std::string, kAchievementCount> Functions::achievementsAndroid =
+const std::array<std::string, kAchievementCount> AchievementReports::achievementsAndroid =
     ServiceIdentifiers();
-const std::array<std::string, kAchievementCount> Functions::achievementsIOS = PlatformNames();
-const std::string Functions::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
+const std::array<std::string, kAchievementCount> AchievementReports::achievementsIOS =
+    PlatformNames();
+const std::string AchievementReports::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
 
-std::string Functions::ProgressText(double progress) {
+std::string AchievementReports::ProgressText(double progress) {
     char buffer[32];
     auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, progress);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-void Functions::ReportAchievementProgress(Achievements achievementID, double progress) {
+void AchievementReports::ReportAchievementProgress(Achievements achievementID, double progress) {
     auto onDone = [achievementID, progress](bool success) {
         OnAchievementReported(achievementID, progress, success);
     };
@@ -64,9 +64,9 @@ void Functions::ReportAchievementProgress(Achievements achievementID, double pro
                             progress, onDone);
 }
 
-void Functions::ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
-                                                     int32_t origSteps,
-                                                     std::shared_ptr<ReportBatch> batch) {
+void AchievementReports::ReportIncrementalAchievementProgress(Achievements achievementID,
+                                                              int32_t steps, int32_t origSteps,
+                                                              std::shared_ptr<ReportBatch> batch) {
     auto onDone = [achievementID, steps, origSteps, batch](bool success) {
         OnIncrementalAchievementReported(achievementID, steps, origSteps, success, batch.get());
     };
@@ -79,12 +79,12 @@ void Functions::ReportIncrementalAchievementProgress(Achievements achievementID,
                                   steps, onDone);
 }
 
-const GamesService::Callback& Functions::ScoreCallback() {
+const GamesService::Callback& AchievementReports::ScoreCallback() {
     static const GamesService::Callback callback = [](bool success) { OnScoreReported(success); };
     return callback;
 }
 
-void Functions::ReportScoreProgress(int64_t score) {
+void AchievementReports::ReportScoreProgress(int64_t score) {
     GamesService* service = GamesService::Current();
     if (service == nullptr) {
         ScoreCallback()(false);
@@ -93,7 +93,8 @@ void Functions::ReportScoreProgress(int64_t score) {
     service->ReportScore(score, leaderboardNightsWon, ScoreCallback());
 }
 
-void Functions::OnAchievementReported(Achievements achievementID, double progress, bool success) {
+void AchievementReports::OnAchievementReported(Achievements achievementID, double progress,
+                                               bool success) {
     if (!success) {
         Log::Info("Failed to report achievement " + EnumName(achievementID));
         return;
@@ -106,9 +107,9 @@ void Functions::OnAchievementReported(Achievements achievementID, double progres
     }
 }
 
-void Functions::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
-                                                 int32_t origSteps, bool success,
-                                                 ReportBatch* batch) {
+void AchievementReports::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
+                                                          int32_t origSteps, bool success,
+                                                          ReportBatch* batch) {
     if (success) {
         Log::Info("Reported achievement " + EnumName(achievementID) + " with " +
                   std::to_string(steps));
@@ -161,7 +162,7 @@ void Functions::OnIncrementalAchievementReported(Achievements achievementID, int
     *pending = *pending + amount;
 }
 
-void Functions::OnScoreReported(bool success) {
+void AchievementReports::OnScoreReported(bool success) {
     Log::Info(success ? "Reported score" : "Failed to report score");
 }
 

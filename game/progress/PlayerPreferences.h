@@ -40,8 +40,8 @@
 #include <string>
 #include <vector>
 
-#include "game/night/NightSettings.h"
 #include "game/progress/Achievements.h"
+#include "game/progress/NightSettings.h"
 #include "game/progress/SecuredInt.h"
 #include "game/progress/SingletonBehaviour.h"
 

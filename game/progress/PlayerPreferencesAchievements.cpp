@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
-#include "game/shell/Functions.h"
 
 namespace gk {
 namespace {
@@ -29,7 +29,7 @@ int32_t RoundedUp(double value) {
 
 void PlayerPreferences::SendOneShot(Achievements achievement) {
     if (achievementsReported[static_cast<size_t>(Index(achievement))]) return;
-    Functions::ReportAchievementProgress(achievement, 100.0);
+    AchievementReports::ReportAchievementProgress(achievement, 100.0);
 }
 
 // One batch from a pending counter: each achievement in turn while its rule holds (not flagged,
@@ -51,7 +51,8 @@ static void SendBatch(PlayerPreferences& p, std::initializer_list<Achievements> 
             steps = RoundedUp(pending * 0.01);
             origSteps = pending;
         }
-        Functions::ReportIncrementalAchievementProgress(achievement, steps, origSteps, batch);
+        AchievementReports::ReportIncrementalAchievementProgress(achievement, steps, origSteps,
+                                                                 batch);
     }
 }
 
@@ -94,7 +95,7 @@ void PlayerPreferences::SetVictoryNight() {
     SendVictoryNight();
     SetCurrentNight(CurrentNight() + 1);
     SetWinCount(WinCount() + 1);
-    if (SignedIn()) Functions::ReportScoreProgress(WinCount());
+    if (SignedIn()) AchievementReports::ReportScoreProgress(WinCount());
     SetSavedProgress(std::clamp(CurrentNight(), 0, kNightCount - 1));
 }
 

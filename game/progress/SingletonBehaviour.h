@@ -26,8 +26,9 @@ private:
     static inline Engine* searchEngine = nullptr;
 };
 
-template <class T>
-class SingletonBehaviour : public Component {
+// Base is the component class the singleton derives from (a link interface, or Component).
+template <class T, class Base = Component>
+class SingletonBehaviour : public Base {
 public:
     [[nodiscard]] static T* Instance() {
         if (_instance == nullptr && !_isQuit) {
@@ -45,7 +46,7 @@ public:
     }
 
     void Awake() override {
-        SingletonSearch::SetEngine(&GetEngine());
+        SingletonSearch::SetEngine(&this->GetEngine());
         if (IsCreated()) return;
         _isQuit = false;
         _instance = Instance();

@@ -14,7 +14,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
-#include "game/night/NightLinks.h"
+#include "game/links/NightLink.h"
+#include "game/links/TorchLink.h"
 #include "game/threats/LightFlicker.h"
 
 namespace gk {
@@ -46,13 +47,14 @@ public:
     bool isWinded = false;  // blown out by a gust, out until refuelled
     int myID = 1;
     float targetFuel = 0.0f;  // added, still flowing into fuel
-    Handle<Component> game;
+    Handle<NightLink> game;
     Handle<AudioSource> myAudio;  // its own clip is the burning-fire loop
     bool isActive = false;
 
     void AddFuel(float value) override;
     // Fuel still flowing in counts as present.
     [[nodiscard]] float GetFuel() const override { return fuel + targetFuel; }
+    [[nodiscard]] float TargetFuel() const override { return targetFuel; }
     void TurnOff(bool byWind) override;
     void TurnOn() override;
     // Shows or hides the fuel bar: the player entered or left this torch's tunnel.

@@ -9,6 +9,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/night/Game.h"
+#include "game/shell/AdsController.h"
+#include "game/shell/GamePreferences.h"
+#include "game/threats/Torch.h"
 #include "tests/app/AppFixture.h"
 
 namespace gk {

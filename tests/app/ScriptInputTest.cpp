@@ -84,8 +84,8 @@ TEST(ScriptInputTest, ReplacingASceneLeavesNoBodiesSourcesOrAnimatorsBehind) {
         }
     });
     engine.scenes.Register(6, "Empty", [](Engine&) {});
-    auto* physics = PhysicsWorld::Find(engine);
-    auto* animators = AnimatorSystem::Find(engine);
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    auto* animators = engine.GetSystem<AnimatorSystem>();
     ASSERT_NE(physics, nullptr);
     ASSERT_NE(animators, nullptr);
     engine.scenes.LoadNow(5);

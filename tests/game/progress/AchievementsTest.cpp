@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ProgressFixture.h"
-#include "game/shell/Functions.h"
+#include "game/progress/AchievementReports.h"
 
 namespace gk {
 namespace {
@@ -121,10 +121,11 @@ TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
         (*prefs).*c.pending = 0;
     }
     // hospital2 alone failing gives nothing back.
-    Functions::OnIncrementalAchievementReported(Achievements::hospital2, 4, -1, false);
+    AchievementReports::OnIncrementalAchievementReported(Achievements::hospital2, 4, -1, false);
     EXPECT_EQ(prefs->HospitalToUpdate(), 0);
     // A failed fireman report gives back the pending amount its steps came from.
-    Functions::OnIncrementalAchievementReported(Achievements::fireman30000, 11, 101, false);
+    AchievementReports::OnIncrementalAchievementReported(Achievements::fireman30000, 11, 101,
+                                                         false);
     EXPECT_EQ(prefs->FiremanToUpdate(), 101);
 }
 

@@ -1,4 +1,4 @@
-#include "game/presentation/StoppableRoutine.h"
+#include "game/toolkit/StoppableRoutine.h"
 
 namespace gk {
 

@@ -1,4 +1,4 @@
-#include "game/shell/Serializer.h"
+#include "game/toolkit/Serializer.h"
 
 #include <cmath>
 #include <limits>

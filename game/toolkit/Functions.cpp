@@ -1,4 +1,4 @@
-#include "game/shell/Functions.h"
+#include "game/toolkit/Functions.h"
 
 #include <cmath>
 #include <ctime>
@@ -9,11 +9,11 @@
 #include <sstream>
 #include <system_error>
 
-#include <openssl/evp.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Sha1.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -24,7 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/presentation/StoppableRoutine.h"
+#include "game/toolkit/StoppableRoutine.h"
 
 #ifndef GLOAMKEEP_SHARE_URL
 #error "GLOAMKEEP_SHARE_URL is a build setting (see the root CMakeLists.txt)"
@@ -200,22 +200,11 @@ std::string Functions::HexStringFromBytes(std::span<const uint8_t> bytes) {
 }
 
 std::string Functions::SHA1HashStringForUTF8String(std::string_view s) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(s.data(), s.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
-        Log::Error("SHA-1 digest failed");
-        return {};
-    }
-    return HexStringFromBytes(std::span<const uint8_t>(digest, length));
+    return HexStringFromBytes(crypto::Sha1(s));
 }
 
 std::string Functions::Base64Encode(std::string_view text) {
-    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    out.resize(static_cast<size_t>(written));
-    return out;
+    return crypto::Base64Encode(text);
 }
 
 std::string Functions::ConvertDateTimeToDate(const std::string& text) {

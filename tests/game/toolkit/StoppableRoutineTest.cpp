@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/presentation/StoppableRoutine.h"
+#include "game/toolkit/StoppableRoutine.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace gk::test {

@@ -21,17 +21,8 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Rect.h"
-#include "game/progress/Achievements.h"
-#include "game/progress/GamesService.h"
 
 namespace gk {
-
-// The incremental reports sent from one pending counter at one time. Should several of them fail,
-// the amount goes back into the counter once, not once per failed report: the counter holds
-// events not yet reported, and a batch of 3 events that failed is still 3 events.
-struct ReportBatch {
-    bool returned = false;
-};
 
 class Camera;
 class Component;
@@ -158,36 +149,6 @@ public:
         }
         return shorter;
     }
-
-    // --- Achievement and score reports ---------------------------------------------------------
-    // Defined in game/progress/AchievementReports.cpp, with the PlayerPreferences they update. A
-    // report made while no games service is active fails at once (its callback runs inside the
-    // call with false). Results change only the achievement bookkeeping and the pending counters.
-
-    // The games service's configured identifier of each achievement, in enumeration order.
-    static const std::array<std::string, kAchievementCount> achievementsAndroid;
-    // The names used by the other phone platform's games service, in enumeration order.
-    static const std::array<std::string, kAchievementCount> achievementsIOS;
-    // The configured identifier of the leaderboard of nights won.
-    static const std::string leaderboardNightsWon;
-
-    static void ReportAchievementProgress(Achievements achievementID, double progress);
-    static void ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
-                                                     int32_t origSteps,
-                                                     std::shared_ptr<ReportBatch> batch = nullptr);
-    static void ReportScoreProgress(int64_t score);
-
-    // The result callbacks (public so the bookkeeping can be driven without a service).
-    static void OnAchievementReported(Achievements achievementID, double progress, bool success);
-    static void OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
-                                                 int32_t origSteps, bool success,
-                                                 ReportBatch* batch = nullptr);
-    static void OnScoreReported(bool success);
-    // "100" for 100.0, "12.5" for 12.5: the progress as the log shows it.
-    [[nodiscard]] static std::string ProgressText(double progress);
-
-private:
-    static const GamesService::Callback& ScoreCallback();
 };
 
 }  // namespace gk

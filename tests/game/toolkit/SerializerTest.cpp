@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/Serializer.h"
+#include "game/toolkit/Serializer.h"
 
 namespace gk::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/night/Rooms.h"
+#include "game/links/Rooms.h"
 
 namespace gk {
 

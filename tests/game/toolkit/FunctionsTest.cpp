@@ -22,8 +22,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/presentation/StoppableRoutine.h"
-#include "game/shell/Functions.h"
+#include "game/toolkit/Functions.h"
+#include "game/toolkit/StoppableRoutine.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace gk::test {
