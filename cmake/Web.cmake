@@ -10,7 +10,10 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${GLOAMKEEP_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${GLOAMKEEP_WEB_DEPS})
 
-# Exceptions are thrown and caught in wasm itself; emscripten's SDL 1 headers stay out.
+# As small as it gets; exceptions thrown and caught in wasm itself; emscripten's SDL 1 headers
+# stay out.
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
 add_link_options(-fwasm-exceptions)
 

@@ -17,22 +17,6 @@
 
   // --- saves -------------------------------------------------------------------------------
 
-  // A record of IndexedDB made into a file whatever it holds: its bytes when it has them.
-  var storeLocalEntry = IDBFS.storeLocalEntry;
-  IDBFS.storeLocalEntry = function (path, entry, callback) {
-    var readable = entry && typeof entry === "object" && typeof entry.mode === "number" &&
-      entry.timestamp instanceof Date &&
-      (FS.isDir(entry.mode) || (FS.isFile(entry.mode) && entry.contents instanceof Uint8Array));
-    if (readable) return storeLocalEntry(path, entry, callback);
-    err("saves: the browser's copy of " + path + " is damaged");
-    try {
-      FS.writeFile(path, UNREADABLE);
-    } catch (e) {
-      return callback(e);
-    }
-    callback(null);
-  };
-
   // Claims the saves for this tab: a Web Lock held for as long as the page lives, or, where the
   // page has no Web Locks (plain http from another machine), an answer on a BroadcastChannel
   // to every tab that asks.
@@ -62,7 +46,27 @@
     }, 250);
   }
 
+  // A record of IndexedDB made into a file whatever it holds: its bytes when it has them.
+  // (Set up before the saves are read; IDBFS exists once the whole runtime has been defined.)
+  function readDamagedRecordsAsFiles() {
+    var storeLocalEntry = IDBFS.storeLocalEntry;
+    IDBFS.storeLocalEntry = function (path, entry, callback) {
+      var readable = entry && typeof entry === "object" && typeof entry.mode === "number" &&
+        entry.timestamp instanceof Date &&
+        (FS.isDir(entry.mode) || (FS.isFile(entry.mode) && entry.contents instanceof Uint8Array));
+      if (readable) return storeLocalEntry(path, entry, callback);
+      err("saves: the browser's copy of " + path + " is damaged");
+      try {
+        FS.writeFile(path, UNREADABLE);
+      } catch (e) {
+        return callback(e);
+      }
+      callback(null);
+    };
+  }
+
   Module["preRun"].push(function () {
+    readDamagedRecordsAsFiles();
     FS.mkdirTree(SAVES);
     FS.mount(IDBFS, {}, SAVES);
     var waiting = 2;
