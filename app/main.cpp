@@ -13,13 +13,15 @@
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#ifdef __EMSCRIPTEN__
+// GLOAMKEEP_PAGE: built into the page of the browser build, where the page owns the frame loop
+// (the same program for node, which the tests run, plays as a native one does).
+#ifdef GLOAMKEEP_PAGE
 #include "app/web/BrowserLoop.h"
 #endif
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
+#ifdef GLOAMKEEP_PAGE
 constexpr bool kInBrowser = true;
 #else
 constexpr bool kInBrowser = false;
@@ -84,7 +86,7 @@ int Play(int argc, char** argv) {
     auto app = std::make_unique<App>(options, std::move(platform));
     // The store has already logged its one line (another running copy holds it).
     if (auto fatal = app->Start()) return 1;
-#ifdef __EMSCRIPTEN__
+#ifdef GLOAMKEEP_PAGE
     // The browser owns the frame loop: the game goes on in its callbacks after main returns.
     PlayInBrowser(std::move(app), std::move(script), options.keepRunning);
     return 0;
@@ -106,7 +108,7 @@ int Play(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int status = Play(argc, argv);
-#ifdef __EMSCRIPTEN__
+#ifdef GLOAMKEEP_PAGE
     // Unless the page's frame loop goes on with the game, the page hears now how it ended.
     if (!gk::PlayingInBrowser()) gk::EndInBrowser(status);
 #endif

@@ -15,6 +15,8 @@ list(APPEND CMAKE_PREFIX_PATH ${GLOAMKEEP_WEB_DEPS})
 set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
+# Its libc++ has the coroutines only as <experimental/coroutine> (engine/core/Coroutine.h).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fwasm-exceptions)
 
 function(gloamkeep_web_library name)

@@ -1,6 +1,5 @@
 // Floating-point text both ways, as the standard library writes and reads it, on every target.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Numbers.h"
 
 namespace gk {
@@ -117,8 +117,8 @@ TEST(Numbers, ReadTheLongestNumberAtTheStart) {
 TEST(Numbers, EveryValueReadsBackFromItsText) {
     std::mt19937_64 bits(20240517);
     for (int i = 0; i < 20000; ++i) {
-        const double value = std::bit_cast<double>(bits());
-        const float single = std::bit_cast<float>(static_cast<uint32_t>(bits()));
+        const double value = BitCast<double>(bits());
+        const float single = BitCast<float>(static_cast<uint32_t>(bits()));
         if (!std::isnan(value)) {
             const std::string text = Text(value);
             double back = 0.0;
@@ -139,8 +139,8 @@ TEST(Numbers, EveryValueReadsBackFromItsText) {
 TEST(Numbers, WritesAsTheStandardLibraryDoes) {
     std::mt19937_64 bits(7);
     for (int i = 0; i < 20000; ++i) {
-        const double value = std::bit_cast<double>(bits());
-        const float single = std::bit_cast<float>(static_cast<uint32_t>(bits()));
+        const double value = BitCast<double>(bits());
+        const float single = BitCast<float>(static_cast<uint32_t>(bits()));
         // Also plain numbers of a few digits, the kind saves hold.
         const double plain = static_cast<double>(bits() % 200000) / 64.0 - 1000.0;
         for (double v : {value, plain}) {
