@@ -85,6 +85,10 @@
   // after it when something changed meanwhile.
   var persisting = false;
   var again = false;
+  // Whether a copy is under way (a page about to reload waits for it).
+  Module["savesBusy"] = function () {
+    return persisting || again;
+  };
   Module["persistSaves"] = function () {
     if (Module["savesClaimedElsewhere"]) return;
     if (persisting) {

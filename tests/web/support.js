@@ -41,3 +41,87 @@ function temporaryFolder(name) {
 }
 
 module.exports = { source, web, native, skips, run, runNative, runWasm, temporaryFolder };
+
+// An 8-bit RGB or RGBA PNG (what the game and Chromium write) as { width, height, rgba }.
+function readPng(bytes) {
+  const zlib = require("node:zlib");
+  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const depth = body[8], color = body[9], interlace = body[12];
+      if (depth !== 8 || interlace !== 0 || (color !== 2 && color !== 6))
+        throw new Error(`PNG of depth ${depth}, colour type ${color}, interlace ${interlace}`);
+      channels = color === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predict = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rows[y * stride + x] = (line[x] + predict) & 255;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    for (let k = 0; k < 3; ++k) rgba[i * 4 + k] = rows[i * channels + k];
+    rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
+  }
+  return { width, height, rgba };
+}
+
+// How far apart two pictures of one size are: the mean absolute difference of each channel
+// (0..255) and the share of pixels where a channel differs by more than `far`.
+function compareImages(a, b, far = 16) {
+  if (a.width !== b.width || a.height !== b.height)
+    throw new Error(`sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  const sums = [0, 0, 0];
+  let off = 0;
+  const pixels = a.width * a.height;
+  for (let i = 0; i < pixels; ++i) {
+    let worst = 0;
+    for (let k = 0; k < 3; ++k) {
+      const d = Math.abs(a.rgba[i * 4 + k] - b.rgba[i * 4 + k]);
+      sums[k] += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > far) ++off;
+  }
+  return { mean: sums.map((s) => s / pixels), offShare: off / pixels };
+}
+
+// The spread of brightness in a picture: near 0 for a blank one.
+function brightnessSpread(image) {
+  let sum = 0, squares = 0;
+  const pixels = image.width * image.height;
+  for (let i = 0; i < pixels; ++i) {
+    const v = (image.rgba[i * 4] + image.rgba[i * 4 + 1] + image.rgba[i * 4 + 2]) / 3;
+    sum += v;
+    squares += v * v;
+  }
+  const mean = sum / pixels;
+  return Math.sqrt(Math.max(0, squares / pixels - mean * mean));
+}
+
+module.exports.readPng = readPng;
+module.exports.compareImages = compareImages;
+module.exports.brightnessSpread = brightnessSpread;
