@@ -37,3 +37,21 @@ for (const c of cases) {
     assert.strictEqual(wasm.stderr, native.stderr);
   });
 }
+
+// The saves are the same files either way: what one build writes, the other reads, through the
+// same cipher, Base64 and SQLite.
+test("saves written by either build are read by the other", { timeout: 600000 }, async () => {
+  for (const [writer, reader] of [[runNative, runWasm], [runWasm, runNative]]) {
+    const folder = temporaryFolder("saves");
+    const save = ["--headless", "--data-dir", folder, "--seed", "7", "--script",
+      path.join(scripts, "save.txt")];
+    const first = await writer(save);
+    assert.strictEqual(first.code, 0, first.stderr);
+    assert.deepStrictEqual(JSON.parse(first.stdout.split("\n")[0]).notifications, []);
+    const second = await reader(save);
+    fs.rmSync(folder, { recursive: true, force: true });
+    assert.strictEqual(second.code, 0, second.stderr);
+    assert.doesNotMatch(second.stderr, /damaged|could not|error/i, "every entry read");
+    assert.deepStrictEqual(JSON.parse(second.stdout.split("\n")[0]).notifications, [1, 2, 3]);
+  }
+});
