@@ -98,7 +98,7 @@ const std::vector<Flag>& Flags() {
              o.keepRunning = true;
              return std::nullopt;
          }},
-        {"--frame-time", "S", "seconds each headless frame stands for (default 1/30)",
+        {"--frame-time", "S", "seconds each headless or scripted frame stands for (default 1/30)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              double seconds = 0;
              if (!ParseNumber(v, seconds) || seconds <= 0 || seconds > 1) {

@@ -11,7 +11,6 @@ namespace gk::content {
 namespace {
 
 using synth::Signal;
-constexpr int kRate = synth::kSampleRate;
 constexpr float kFireSeconds = 6.5f;
 
 // A burst of filtered noise that dies away fast: one crackle, click or chip.
