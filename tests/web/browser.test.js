@@ -15,27 +15,9 @@ const output = path.join(web, "test-output");
 let server;
 let address;
 
-// Chromium from PATH (or GLOAMKEEP_CHROMIUM), with the flags a closed network and root need.
-function chromium() {
-  if (process.env.GLOAMKEEP_CHROMIUM) return process.env.GLOAMKEEP_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (scripts/web installs Debian's)");
-}
-
 async function launch() {
   const profile = support.temporaryFolder("profile");
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-quic", "--disable-renderer-backgrounding", "--autoplay-policy=user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({
-    executablePath: chromium(), headless: true, args, userDataDir: profile,
-    defaultViewport: { width: 1280, height: 720 }, protocolTimeout: 600000,
-  });
+  const browser = await puppeteer.launch(support.launchOptions(profile));
   browser.profile = profile;
   return browser;
 }

@@ -40,7 +40,34 @@ function temporaryFolder(name) {
   return fs.mkdtempSync(path.join(require("node:os").tmpdir(), `gloamkeep-web-${name}-`));
 }
 
-module.exports = { source, web, native, skips, run, runNative, runWasm, temporaryFolder };
+// Chromium from PATH (or GLOAMKEEP_CHROMIUM), headless, drawing WebGL 2 with SwiftShader, with
+// the flags a closed network asks for; --no-sandbox only for root, which Chromium needs.
+function chromium() {
+  if (process.env.GLOAMKEEP_CHROMIUM) return process.env.GLOAMKEEP_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error("no chromium on PATH (scripts/web installs Debian's)");
+}
+
+function launchOptions(profile) {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-quic", "--disable-renderer-backgrounding"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return {
+    executablePath: chromium(), headless: true, args,
+    userDataDir: profile || temporaryFolder("profile"),
+    defaultViewport: { width: 1280, height: 720 }, protocolTimeout: 900000,
+  };
+}
+
+module.exports = {
+  source, web, native, skips, run, runNative, runWasm, temporaryFolder, chromium, launchOptions,
+};
 
 // An 8-bit RGB or RGBA PNG (what the game and Chromium write) as { width, height, rgba }.
 function readPng(bytes) {
