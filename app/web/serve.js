@@ -53,6 +53,8 @@ const server = http.createServer((request, response) => {
     if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
       body = gzip(file, stat);
       headers["Content-Encoding"] = "gzip";
+      // What the page's loading bar counts: the bytes as they arrive decoded.
+      headers["X-Decoded-Length"] = stat.size;
     } else {
       body = fs.readFileSync(file);
     }

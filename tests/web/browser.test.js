@@ -161,7 +161,7 @@ test("night 1 is drawn in the browser as in the native window", { timeout: 90000
   }
 });
 
-test("a touch on Pause opens the pause screen on a phone", { timeout: 600000 }, async () => {
+test("a touch on Pause opens the pause screen on a phone, and the sound starts with it", { timeout: 600000 }, async () => {
   const browser = await launch();
   try {
     const page = await openGame(browser, "--night 1 --seed 7 --script test-scripts/touch.txt",
@@ -169,8 +169,17 @@ test("a touch on Pause opens the pause screen on a phone", { timeout: 600000 }, 
     const first = await linesAtLeast(page, 1);
     assert.strictEqual(JSON.parse(first.lines[0]).extraRoom, "none");
     await page.screenshot({ path: path.join(output, "phone-night.png") });
+    // A phone's browser keeps the sound suspended until the player's first gesture (headless
+    // Chromium lets it start anyway, so it is suspended here as a phone would have it).
+    const silent = await page.evaluate(async () => {
+      await Promise.all(window.gloamkeep.contexts().map((c) => c.suspend()));
+      return window.gloamkeep.audioStates();
+    });
+    assert.ok(silent.length > 0 && silent.every((s) => s === "suspended"), `${silent}`);
     // The Pause button, at the top right of the HUD.
     await page.touchscreen.tap(1213, 62);
+    await page.waitForFunction(() => window.gloamkeep.audioStates().every((s) => s === "running"),
+      { timeout: 10000 });
     const second = await linesAtLeast(page, 2);
     await page.screenshot({ path: path.join(output, "phone-paused.png") });
     const paused = JSON.parse(second.lines[1]);
@@ -181,6 +190,29 @@ test("a touch on Pause opens the pause screen on a phone", { timeout: 600000 }, 
     await close(browser);
   }
 });
+
+test("hiding the page pauses the night, and it comes back on the pause screen", { timeout: 600000 },
+  async () => {
+    const browser = await launch();
+    try {
+      const page = await openGame(browser, "--night 1 --seed 7 --script test-scripts/hide.txt");
+      const first = await linesAtLeast(page, 1);
+      assert.strictEqual(JSON.parse(first.lines[0]).isPaused, false);
+      // Another tab in front hides this one, as switching apps on a phone does.
+      const other = await browser.newPage();
+      await other.bringToFront();
+      assert.strictEqual(await page.evaluate(() => document.visibilityState), "hidden");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await page.bringToFront();
+      const second = await linesAtLeast(page, 2);
+      const back = JSON.parse(second.lines[1]);
+      assert.strictEqual(back.isPaused, true, second.lines[1]);
+      assert.strictEqual(back.extraRoom, "pause");
+      await ended(page);
+    } finally {
+      await close(browser);
+    }
+  });
 
 test("the canvas fills the viewport at the device's pixel ratio", { timeout: 300000 }, async () => {
   const browser = await launch();
