@@ -1,13 +1,19 @@
 #pragma once
-// Plays an automation script against the running game. Only wait, frames and hold advance
-// frames; every other command acts between two frames. The script is played a frame at a time
-// (Step), so that a caller that owns the frame loop, as a browser does, can play it as well as
-// one that plays it through (Run).
-
-#include <functional>
+// Plays an automation script against the running game. Only wait, frames, click and hold
+// advance frames; every other command acts between two frames. click and hold press a button
+// where a finger would: a touch (or the mouse) at the centre of its screen rectangle, through
+// the same input and hit test as a player's. The script is played a frame at a time (Step), so
+// that a caller that owns the frame loop, as a browser does, plays it as one that plays it
+// through (Run) does.
 
 #include "app/App.h"
 #include "app/Script.h"
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include <glm/glm.hpp>
 
 namespace gk {
 
@@ -32,8 +38,11 @@ private:
     void RunFor(double seconds, std::function<void()> then = {});
     void RunFrames(int count, std::function<void()> then = {});
     void Tap(glm::vec2 position);
-    // hold on a world object rather than a button: a press on its screen point.
-    std::string HoldObject(const ScriptCommand& command);
+    // The centre of the named button's screen rectangle, when a touch there reaches it; or what
+    // is wrong (none of that name, not taking presses, covered by another graphic).
+    std::variant<glm::vec2, std::string> ButtonTouchPoint(const std::string& name);
+    // Down on the next frame, held for the seconds, up on the frame after.
+    void Press(glm::vec2 at, double seconds);
     void Enqueue(InputEventType type, glm::vec2 position, int finger = 0);
 
     App& app;

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gk {
@@ -10,6 +11,15 @@ std::string Platform::DeviceLocale() const {
         if (value && *value) return value;
     }
     return {};
+}
+
+glm::ivec4 ScreenArea(glm::ivec2 window) {
+    const glm::ivec2 size = glm::max(window, glm::ivec2(1));
+    // Taller than 4:3 when height / width > 3 / 4.
+    if (static_cast<long long>(size.y) * 4 <= static_cast<long long>(size.x) * 3)
+        return {0, 0, size.x, size.y};
+    const int height = std::max(1, size.x * 3 / 4);
+    return {0, (size.y - height) / 2, size.x, height};
 }
 
 std::optional<std::filesystem::path> ResolveInDataFolder(const std::filesystem::path& folder,

@@ -57,6 +57,12 @@ public:
     [[nodiscard]] virtual RenderDevice* GetRenderDevice() { return nullptr; }
 };
 
+// The game's screen inside a window (or a device's display) of that size, in its pixels with
+// (0, 0) at the bottom left: x, y of the screen's bottom left corner, width, height. The game is
+// landscape: a window up to 4:3 is all screen; a taller one keeps the widest 4:3 band across its
+// middle, with black above and below.
+[[nodiscard]] glm::ivec4 ScreenArea(glm::ivec2 window);
+
 // Resolves a file name from outside (a script, a player) inside the data folder. Refuses an
 // empty name, an absolute path and any name with a ".." part; nothing leaves the folder.
 [[nodiscard]] std::optional<std::filesystem::path> ResolveInDataFolder(

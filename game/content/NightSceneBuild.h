@@ -20,6 +20,7 @@
 namespace gk {
 
 class CameraTransitions;
+class FanMachine;
 class Light;
 class Torch;
 class Wind;
@@ -83,6 +84,7 @@ public:
     Game& game;
     CameraTransitions* cameraTransitions = nullptr;
     std::array<Torch*, 4> torches{};
+    FanMachine* fanMachine = nullptr;
     Wind* wind = nullptr;
 };
 

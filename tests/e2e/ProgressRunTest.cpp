@@ -142,14 +142,17 @@ TEST_F(ProgressRunTest, RefusedSignInLeavesTheGameSignedOut) {
 }
 
 TEST_F(ProgressRunTest, SecondCopyOnTheSameDataFolderSaysSoAndExitsWithOne) {
-    // The first copy plays on until it is told to stop; the second starts meanwhile.
-    std::ofstream(folder / "wait.txt") << "frames 1\n";
+    // The first copy plays on until it is told to stop. Its first state line says it is under
+    // way, its store open and held; the second starts then.
+    std::ofstream(folder / "wait.txt") << "frames 1\nstate\n";
     const std::string binary = std::getenv("GLOAMKEEP_BINARY");
     const std::string game = binary + " --headless --data-dir " + dataDir.string() + " --script " +
                              (folder / "wait.txt").string();
-    Shell(game + " --keep-running >/dev/null 2>&1 & first=$!; sleep 1.5; " + game + " 2>" +
-          (folder / "second.txt").string() + "; echo $? > " + (folder / "status.txt").string() +
-          "; kill $first; wait $first");
+    const std::string first = (folder / "first.txt").string();
+    Shell(game + " --keep-running >" + first + " 2>&1 & first=$!; " +
+          "for i in $(seq 1200); do grep -q '\"frame\"' " + first +
+          " && break; sleep 0.05; done; " + game + " 2>" + (folder / "second.txt").string() +
+          "; echo $? > " + (folder / "status.txt").string() + "; kill $first; wait $first");
     std::ifstream statusFile(folder / "status.txt");
     int status = -1;
     statusFile >> status;
