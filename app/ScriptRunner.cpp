@@ -19,7 +19,8 @@ int ScriptRunner::Run() {
 bool ScriptRunner::Step() {
     Engine& engine = app.GetEngine();
     while (!engine.IsQuitting() && !Interrupted()) {
-        if (runningUntil && engine.time.UnscaledTimeExact() + 1e-6 >= runUntil) runningUntil = false;
+        if (runningUntil && engine.time.UnscaledTimeExact() + 1e-6 >= runUntil)
+            runningUntil = false;
         if (runningUntil || framesLeft > 0) {
             if (framesLeft > 0) --framesLeft;
             engine.RunFrame();
