@@ -35,6 +35,9 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildCameraPoints(builder, tunnels);
     BuildVentRoom(builder);
     BuildDig(builder);
+    BuildRockFace(builder);
+    BuildPickAxe(builder);
+    BuildBomb(builder);
     BuildWind(builder, tunnels);
     BuildHud(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
