@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/content/Scenes.h"
 
 namespace gk {
@@ -18,10 +19,6 @@ struct Flag {
     std::string_view help;
     Setter set;
 };
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 template <class T>
 bool ParseInteger(std::string_view text, T& out) {
@@ -97,11 +94,13 @@ const std::vector<Flag>& Flags() {
              o.keepRunning = true;
              return std::nullopt;
          }},
-        {"--frame-time", "S", "seconds each headless frame stands for (default 1/30)",
+        {"--frame-time", "S",
+         "seconds each headless frame stands for, 0.0001 to 1/3 (default 1/30)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              double seconds = 0;
-             if (!ParseNumber(v, seconds) || seconds <= 0 || seconds > 1) {
-                 return "--frame-time needs seconds above 0 and at most 1, got " + Quoted(v);
+             if (!ParseNumber(v, seconds) || seconds < kLeastFrameTime ||
+                 seconds > kMostFrameTime) {
+                 return "--frame-time needs seconds from 0.0001 to 1/3, got " + Quoted(v);
              }
              o.frameTime = seconds;
              return std::nullopt;

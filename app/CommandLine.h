@@ -15,6 +15,11 @@
 
 namespace gk {
 
+// The frame times a headless run may be given: a frame never stands for more than the engine's
+// longest step, and ten thousand frames make at least a second.
+inline constexpr double kLeastFrameTime = 1e-4;
+inline constexpr double kMostFrameTime = 1.0 / 3.0;
+
 struct Options {
     bool headless = false;
     bool fullscreen = false;

@@ -1,6 +1,7 @@
 #include "app/NightState.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/machinery/BlockController.h"
@@ -82,8 +83,7 @@ const SceneObject* FindScriptObject(const Engine& engine, std::string_view name)
 
 std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
     const SceneObject* found = FindScriptObject(engine, name);
-    std::string quoted(1, '"');
-    quoted.append(name).push_back('"');
+    const std::string quoted = Quoted(name);
     if (!found) return "no active object named " + quoted;
     const Camera* camera = Camera::Main(engine);
     if (!camera) return "no main camera to see " + quoted + " through";

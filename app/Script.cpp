@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace gk {
 namespace {
 
@@ -33,9 +35,10 @@ bool Whole(std::string_view text, int& out) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// Reads the arguments of one command into it; an error text when they do not fit.
+// Reads the arguments of one command into it, for a screen of that size; an error text when
+// they do not fit.
 using ArgumentReader =
-    std::function<std::string(const std::vector<std::string_view>&, ScriptCommand&)>;
+    std::function<std::string(const std::vector<std::string_view>&, glm::ivec2, ScriptCommand&)>;
 
 struct CommandForm {
     CommandKind kind;
@@ -45,20 +48,22 @@ struct CommandForm {
     ArgumentReader read;
 };
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 std::string ReadSeconds(std::string_view word, double& seconds) {
-    if (!Number(word, seconds) || seconds < 0)
-        return "needs seconds (a number from 0 up), got " + Quoted(word);
+    if (!Number(word, seconds) || seconds < 0 || seconds > kMostScriptSeconds)
+        return "needs seconds (a number from 0 to 86400), got " + Quoted(word);
     return {};
 }
 
-std::string ReadPoint(std::string_view x, std::string_view y, glm::vec2& point) {
+std::string ReadPoint(std::string_view x, std::string_view y, glm::ivec2 screen, glm::vec2& point) {
+    const double farX = static_cast<double>(kScriptScreensAway) * screen.x;
+    const double farY = static_cast<double>(kScriptScreensAway) * screen.y;
     double px = 0, py = 0;
-    if (!Number(x, px) || !Number(y, py))
-        return "needs X Y in screen pixels, got " + Quoted(x) + " " + Quoted(y);
+    if (!Number(x, px) || !Number(y, py) || std::abs(px) > farX || std::abs(py) > farY) {
+        const std::string rangeX = std::to_string(static_cast<int64_t>(farX));
+        const std::string rangeY = std::to_string(static_cast<int64_t>(farY));
+        return "needs X Y in screen pixels (X from -" + rangeX + " to " + rangeX + ", Y from -" +
+               rangeY + " to " + rangeY + "), got " + Quoted(x) + " " + Quoted(y);
+    }
     point = {static_cast<float>(px), static_cast<float>(py)};
     return {};
 }
@@ -67,26 +72,30 @@ const std::map<std::string_view, CommandForm>& Commands() {
     static const std::map<std::string_view, CommandForm> commands = {
         {"wait",
          {CommandKind::Wait, 1, 1, "wait SECONDS",
-          [](const auto& a, ScriptCommand& c) { return ReadSeconds(a[0], c.seconds); }}},
+          [](const auto& a, glm::ivec2, ScriptCommand& c) {
+              return ReadSeconds(a[0], c.seconds);
+          }}},
         {"frames",
          {CommandKind::Frames, 1, 1, "frames N",
-          [](const auto& a, ScriptCommand& c) -> std::string {
-              if (!Whole(a[0], c.frames) || c.frames < 0)
-                  return "needs a whole number of frames from 0 up, got " + Quoted(a[0]);
+          [](const auto& a, glm::ivec2, ScriptCommand& c) -> std::string {
+              if (!Whole(a[0], c.frames) || c.frames < 0 || c.frames > kMostScriptFrames)
+                  return "needs a whole number of frames from 0 to 10000000, got " + Quoted(a[0]);
               return {};
           }}},
         {"tap",
          {CommandKind::Tap, 2, 2, "tap X Y",
-          [](const auto& a, ScriptCommand& c) { return ReadPoint(a[0], a[1], c.position); }}},
+          [](const auto& a, glm::ivec2 screen, ScriptCommand& c) {
+              return ReadPoint(a[0], a[1], screen, c.position);
+          }}},
         {"tapobject",
          {CommandKind::TapObject, 1, 1, "tapobject NAME",
-          [](const auto& a, ScriptCommand& c) {
+          [](const auto& a, glm::ivec2, ScriptCommand& c) {
               c.name = std::string(a[0]);
               return std::string();
           }}},
         {"touch",
          {CommandKind::Touch, 3, 4, "touch down|move|up X Y [FINGER]",
-          [](const auto& a, ScriptCommand& c) -> std::string {
+          [](const auto& a, glm::ivec2 screen, ScriptCommand& c) -> std::string {
               if (a[0] == "down")
                   c.event = InputEventType::TouchDown;
               else if (a[0] == "move")
@@ -95,14 +104,16 @@ const std::map<std::string_view, CommandForm>& Commands() {
                   c.event = InputEventType::TouchUp;
               else
                   return "needs down, move or up, got " + Quoted(a[0]);
-              if (auto error = ReadPoint(a[1], a[2], c.position); !error.empty()) return error;
-              if (a.size() == 4 && (!Whole(a[3], c.finger) || c.finger < 0))
-                  return "needs a finger number from 0 up, got " + Quoted(a[3]);
+              if (auto error = ReadPoint(a[1], a[2], screen, c.position); !error.empty())
+                  return error;
+              if (a.size() == 4 &&
+                  (!Whole(a[3], c.finger) || c.finger < 0 || c.finger > kMostScriptFinger))
+                  return "needs a finger number from 0 to 9, got " + Quoted(a[3]);
               return {};
           }}},
         {"mouse",
          {CommandKind::Mouse, 3, 3, "mouse down|move|up X Y",
-          [](const auto& a, ScriptCommand& c) -> std::string {
+          [](const auto& a, glm::ivec2 screen, ScriptCommand& c) -> std::string {
               if (a[0] == "down")
                   c.event = InputEventType::MouseDown;
               else if (a[0] == "move")
@@ -111,17 +122,17 @@ const std::map<std::string_view, CommandForm>& Commands() {
                   c.event = InputEventType::MouseUp;
               else
                   return "needs down, move or up, got " + Quoted(a[0]);
-              return ReadPoint(a[1], a[2], c.position);
+              return ReadPoint(a[1], a[2], screen, c.position);
           }}},
         {"click",
          {CommandKind::Click, 1, 1, "click NAME",
-          [](const auto& a, ScriptCommand& c) {
+          [](const auto& a, glm::ivec2, ScriptCommand& c) {
               c.name = std::string(a[0]);
               return std::string();
           }}},
         {"hold",
          {CommandKind::Hold, 2, 2, "hold NAME SECONDS",
-          [](const auto& a, ScriptCommand& c) {
+          [](const auto& a, glm::ivec2, ScriptCommand& c) {
               c.name = std::string(a[0]);
               return ReadSeconds(a[1], c.seconds);
           }}},
@@ -131,7 +142,7 @@ const std::map<std::string_view, CommandForm>& Commands() {
         {"quit", {CommandKind::Quit, 0, 0, "quit", nullptr}},
         {"screenshot",
          {CommandKind::Screenshot, 1, 1, "screenshot FILE",
-          [](const auto& a, ScriptCommand& c) {
+          [](const auto& a, glm::ivec2, ScriptCommand& c) {
               c.name = std::string(a[0]);
               return std::string();
           }}},
@@ -142,7 +153,8 @@ const std::map<std::string_view, CommandForm>& Commands() {
 
 }  // namespace
 
-std::variant<Script, std::string> ParseScript(const std::string& fileName, std::string_view text) {
+std::variant<Script, std::string> ParseScript(const std::string& fileName, std::string_view text,
+                                              glm::ivec2 screenSize) {
     Script script;
     script.fileName = fileName;
     int lineNumber = 0;
@@ -178,7 +190,7 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
         command.kind = form.kind;
         command.line = lineNumber;
         if (form.read) {
-            if (std::string error = form.read(arguments, command); !error.empty()) {
+            if (std::string error = form.read(arguments, screenSize, command); !error.empty()) {
                 return where + std::string(words[0]) + " " + error;
             }
         }
@@ -188,7 +200,8 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
     return script;
 }
 
-std::variant<Script, std::string> LoadScript(const std::filesystem::path& path) {
+std::variant<Script, std::string> LoadScript(const std::filesystem::path& path,
+                                             glm::ivec2 screenSize) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return "cannot read script " + Quoted(path.string()) + ": it is a folder";
@@ -198,7 +211,7 @@ std::variant<Script, std::string> LoadScript(const std::filesystem::path& path) 
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) return "cannot read script " + Quoted(path.string());
-    return ParseScript(path.string(), text.str());
+    return ParseScript(path.string(), text.str(), screenSize);
 }
 
 }  // namespace gk

@@ -42,15 +42,24 @@ struct ScriptCommand {
     std::string name;                                  // click, hold, tapobject, screenshot
 };
 
+// What a script may ask for, checked as it is read: a day of waiting, ten million frames,
+// fingers 0 to 9, and screen points within four screen sizes of the screen either way.
+inline constexpr double kMostScriptSeconds = 86400.0;
+inline constexpr int kMostScriptFrames = 10'000'000;
+inline constexpr int kMostScriptFinger = 9;
+inline constexpr int kScriptScreensAway = 4;
+
 struct Script {
     std::string fileName;
     std::vector<ScriptCommand> commands;
 };
 
-// The script, or one line naming the file and line of the first fault
-// ("night.txt:3: unknown command \"tapp\"").
+// The script for a screen of that size, or one line naming the file and line of the first fault
+// ("night.txt:3: unknown command \"tapp\""); words of the script in it are cut to 80 characters.
 [[nodiscard]] std::variant<Script, std::string> ParseScript(const std::string& fileName,
-                                                            std::string_view text);
-[[nodiscard]] std::variant<Script, std::string> LoadScript(const std::filesystem::path& path);
+                                                            std::string_view text,
+                                                            glm::ivec2 screenSize);
+[[nodiscard]] std::variant<Script, std::string> LoadScript(const std::filesystem::path& path,
+                                                           glm::ivec2 screenSize);
 
 }  // namespace gk

@@ -4,6 +4,9 @@
 #include <iostream>
 
 #include "app/NightState.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace gk {
 
@@ -44,21 +47,31 @@ void ScriptRunner::Tap(glm::vec2 position) {
     }
 }
 
-std::string ScriptRunner::HoldObject(const ScriptCommand& command) {
-    Engine& engine = app.GetEngine();
-    if (!FindScriptObject(engine, command.name))
-        return "no active button or object named \"" + command.name + "\"";
-    auto point = ObjectScreenPoint(engine, command.name);
-    if (auto* error = std::get_if<std::string>(&point)) return *error;
-    // A finger (a phone) or the mouse button (a desktop) held down on the object, then lifted;
-    // the lift lands on the frame after the held time, within this command.
-    const glm::vec2 at = std::get<glm::vec2>(point);
-    const bool phone = engine.GetPlatform().GetDeviceType() == DeviceType::Phone;
+std::variant<glm::vec2, std::string> ScriptRunner::ButtonTouchPoint(const std::string& name) {
+    const Button* button = app.GetUi().FindButton(name);
+    if (!button) return "no active button named " + Quoted(name);
+    if (!button->IsInteractable()) return "button " + Quoted(name) + " does not take presses now";
+    const auto* rect = button->GetGameObject().GetComponent<RectTransform>();
+    if (!rect) return "button " + Quoted(name) + " has no place on the screen";
+    // Where a finger would go: the middle of the button as it stands on the screen. What a touch
+    // there reaches is what the player's finger would reach.
+    const glm::vec2 centre = rect->ScreenRect().Center();
+    const Graphic* top = RaycastTop(app.GetEngine().scene, centre);
+    if (!top) return "button " + Quoted(name) + " takes no touch at its centre";
+    if (top->GetGameObject().GetComponentInParent<Button>() != button)
+        return "button " + Quoted(name) + " is covered by " + Quoted(top->GetGameObject().name);
+    return centre;
+}
+
+void ScriptRunner::Press(glm::vec2 at, double seconds) {
+    // A finger (a phone) or the mouse button (a desktop) goes down on the next frame, stays down
+    // for the seconds given, and is lifted on the frame after, within the command.
+    const bool phone = app.GetEngine().GetPlatform().GetDeviceType() == DeviceType::Phone;
     Enqueue(phone ? InputEventType::TouchDown : InputEventType::MouseDown, at);
-    RunFor(command.seconds);
+    RunFrames(1);
+    RunFor(seconds);
     Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
     RunFrames(1);
-    return {};
 }
 
 void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) {
@@ -89,15 +102,19 @@ std::string ScriptRunner::Execute(const ScriptCommand& command) {
             return {};
         case CommandKind::Click:
         case CommandKind::Hold: {
-            Button* button = app.GetUi().FindButton(command.name);
-            if (!button && command.kind == CommandKind::Hold) return HoldObject(command);
-            if (!button) return "no active button named \"" + command.name + "\"";
-            if (!button->IsInteractable())
-                return "button \"" + command.name + "\" does not take presses now";
-            Handle<Button> held(button);
-            held->Press();
-            if (command.kind == CommandKind::Hold) RunFor(command.seconds);
-            if (held) held->Release(true);
+            const double seconds = command.kind == CommandKind::Hold ? command.seconds : 0.0;
+            if (command.kind == CommandKind::Hold && !app.GetUi().FindButton(command.name)) {
+                // No button of that name: a world object, pressed where it stands.
+                if (!FindScriptObject(engine, command.name))
+                    return "no active button or object named " + Quoted(command.name);
+                auto point = ObjectScreenPoint(engine, command.name);
+                if (auto* error = std::get_if<std::string>(&point)) return *error;
+                Press(std::get<glm::vec2>(point), seconds);
+                return {};
+            }
+            auto point = ButtonTouchPoint(command.name);
+            if (auto* error = std::get_if<std::string>(&point)) return *error;
+            Press(std::get<glm::vec2>(point), seconds);
             return {};
         }
         case CommandKind::Back:

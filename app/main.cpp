@@ -8,12 +8,15 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
     using namespace gk;
+    // First of all: a quit signal from now on runs the quit step, however early it comes.
+    InstallInterruptHandler();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(arguments);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
     // The script is read and checked whole before anything runs or is written.
     std::optional<Script> script;
     if (options.script) {
-        auto loaded = LoadScript(*options.script);
+        auto loaded = LoadScript(*options.script, options.size);
         if (auto* error = std::get_if<std::string>(&loaded)) {
             std::cerr << "gloamkeep: " << *error << std::endl;
             return 2;
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dataFolder =
         options.dataDir ? *options.dataDir : SdlUserDataFolder();
+    // A folder that cannot hold the saves stops the game before a window opens.
+    if (auto unusable = PrepareDataFolder(dataFolder)) {
+        std::cerr << "gloamkeep: " << *unusable << std::endl;
+        return 1;
+    }
 
     std::unique_ptr<Platform> platform;
     if (options.headless) {
@@ -60,10 +68,11 @@ int main(int argc, char** argv) {
         platform = std::move(std::get<std::unique_ptr<SdlPlatform>>(opened));
     }
 
-    InstallInterruptHandler();
     App app(options, std::move(platform));
-    // The store has already logged its one line (another running copy holds it).
-    if (auto fatal = app.Start()) return 1;
+    if (auto fatal = app.Start()) {
+        std::cerr << "gloamkeep: " << *fatal << std::endl;
+        return 1;
+    }
     int status = 0;
     if (script) {
         status = ScriptRunner(app, *script).Run();

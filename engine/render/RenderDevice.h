@@ -39,10 +39,14 @@ struct FrameData {
     bool hasCamera = false;
 };
 
+// Where a draw goes in the frame: the world; over the world, depth-tested only against the
+// other draws of its layer (a gauge held before the eyes that no wall may cut); or over the UI
+// without the depth test (particles over the interface).
+enum class DrawLayer { World, OverWorld, OverInterface };
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
-    // Drawn over everything before it without the depth test (particles over the UI).
-    bool overlay = false;
+    DrawLayer layer = DrawLayer::World;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     int lightCount = 0;
@@ -77,6 +81,8 @@ public:
     virtual ~RenderDevice() = default;
     virtual void BeginFrame(const FrameData& frame) = 0;
     virtual void Draw(const DrawItem& item) = 0;
+    // Forgets the depth drawn so far: what follows is drawn over it.
+    virtual void ClearDepth() = 0;
     // The UI over what was drawn so far: blended, no depth, the batches in order.
     virtual void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) = 0;
     virtual void EndFrame() = 0;

@@ -165,13 +165,19 @@ void Renderer::OnRenderStep() {
 
     if (!device) return;
     device->BeginFrame(frame);
-    for (const DrawItem& item : draws) {
-        if (!item.overlay) device->Draw(item);
-    }
+    auto drawLayer = [&](DrawLayer layer) {
+        bool first = true;
+        for (const DrawItem& item : draws) {
+            if (item.layer != layer) continue;
+            if (first && layer == DrawLayer::OverWorld) device->ClearDepth();
+            first = false;
+            device->Draw(item);
+        }
+    };
+    drawLayer(DrawLayer::World);
+    drawLayer(DrawLayer::OverWorld);
     if (!lastUi.batches.empty()) device->DrawUi(lastUi.vertices, lastUi.batches);
-    for (const DrawItem& item : draws) {
-        if (item.overlay) device->Draw(item);
-    }
+    drawLayer(DrawLayer::OverInterface);
     device->EndFrame();
     stats = device->LastFrameStats();
 }
@@ -251,7 +257,7 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         ParticleMesh& entry = particleMeshes[system];
         if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
         entry.material = system->SharedMaterial();
-        entry.overlay = system->sortingLayer > 0;
+        entry.layer = system->sortingLayer > 0 ? DrawLayer::OverInterface : system->layer;
         entry.frame = frameCount;
         BuildParticleMesh(*system, frame, *entry.mesh);
     }
@@ -321,7 +327,7 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     const Frustum frustum(frame.projection * frame.view);
     std::vector<Candidate> candidates;
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
-                   bool overlay) {
+                   DrawLayer layer) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
         const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
         if (frame.hasCamera && !frustum.Intersects(bounds)) return;
@@ -329,7 +335,7 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         c.item.mesh = mesh;
         c.item.material = material;
         c.item.model = model;
-        c.item.overlay = overlay;
+        c.item.layer = layer;
         c.bounds = bounds;
         c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
@@ -338,20 +344,20 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
         add(renderer->mesh.get(), renderer->DrawnMaterial(),
-            renderer->GetTransform().LocalToWorld(), false);
+            renderer->GetTransform().LocalToWorld(), renderer->layer);
     }
     for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
         if (!text->IsActiveAndEnabled()) continue;
         add(text->BuiltMesh().get(), text->fogged ? textMaterial.get() : unfoggedTextMaterial.get(),
-            text->GetTransform().LocalToWorld(), false);
+            text->GetTransform().LocalToWorld(), DrawLayer::World);
     }
     for (SpriteRenderer* sprite : engine.scene.FindObjectsOfType<SpriteRenderer>()) {
         if (!sprite->IsActiveAndEnabled()) continue;
         add(sprite->BuiltMesh().get(), sprite->DrawnMaterial(),
-            sprite->GetTransform().LocalToWorld(), false);
+            sprite->GetTransform().LocalToWorld(), sprite->layer);
     }
     for (const auto& [system, entry] : particleMeshes) {
-        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.overlay);
+        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.layer);
     }
 
     // A light whose range ends before the draw's bounds adds nothing to any of its pixels (its

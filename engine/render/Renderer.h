@@ -94,7 +94,7 @@ private:
     struct ParticleMesh {
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;
-        bool overlay = false;
+        DrawLayer layer = DrawLayer::World;
         uint64_t frame = 0;
     };
     void BuildGeneratedMeshes(const FrameData& frame);

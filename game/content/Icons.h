@@ -1,8 +1,9 @@
 #pragma once
 // The night HUD's icons, painted by code with IconCanvas: white, worn shapes that the UI images
-// tint (a fuel can, a bomb with its fuse, a warning sign, arrows, a staring eye, a pointing
-// hand, the dawn of the escape, a control's plate). Register hands the renderer a maker for
-// each, so an icon is painted only when something first draws it.
+// tint (a fuel can, a bomb with its fuse, the yellow triangle and red octagon of the warnings, the
+// pick, the hourglass and the struck-out flame they carry, a hint's frame, arrows, a staring eye,
+// a pointing hand, the dawn of the escape, a control's plate). Register hands the renderer a maker
+// for each, so an icon is painted only when something first draws it.
 
 #include <string>
 #include <string_view>

@@ -20,6 +20,7 @@
 namespace gk {
 
 class CameraTransitions;
+class FanMachine;
 class Light;
 class Torch;
 class Wind;
@@ -83,6 +84,7 @@ public:
     Game& game;
     CameraTransitions* cameraTransitions = nullptr;
     std::array<Torch*, 4> torches{};
+    FanMachine* fanMachine = nullptr;
     Wind* wind = nullptr;
     // The dig tunnel (what the blast swaps for the blown-open one) and the place of its rock face.
     Transform* digTunnel = nullptr;

@@ -6,10 +6,12 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
+#include "game/presentation/HoldOverRect.h"
 #include "game/presentation/IntroAnimation.h"
 
 namespace gk::content {
@@ -21,6 +23,9 @@ void BuildCamera(NightBuilder& b) {
     cam.GetTransform().LookAt(t.hubLookAt);
     Camera& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = t.cameraFieldOfView;
+    // Narrower screens see as far to the sides as a wide one (the four tunnel mouths of the hub,
+    // the walls of a tunnel), with more above and below.
+    camera.narrowestAspect = t.cameraNarrowestAspect;
     camera.nearClipPlane = t.cameraNear;
     camera.farClipPlane = t.cameraFar;
     camera.backgroundColor = t.fogColor;
@@ -32,22 +37,32 @@ void BuildCamera(NightBuilder& b) {
     b.cameraTransitions = &mover;
     b.game.cameraTransitions = &mover;
 
-    // The oxygen gauge hangs at the top left of the view: a row of segments sharing one
-    // material, which the gauge recolours as the air runs out.
-    SceneObject& gauge = b.Node("OxygenSegments", &cam.GetTransform(), {-0.78f, 0.43f, 1.0f});
+    // The oxygen gauge: a row of segments sharing one material, which the gauge recolours as
+    // the air runs out. The camera carries it; it is held over its place in the interface
+    // (laid out with the HUD) and drawn over the mine, so no wall ever cuts it.
+    SceneObject& gauge = b.Node("OxygenSegments", &cam.GetTransform(), {0.0f, 0.0f, 1.0f});
     b.game.oxygenSegmentsParent = &gauge;
     auto back = std::make_shared<Material>("Gauge back", RenderQueue::Transparent);
     back->lit = false;
     back->fogged = false;
     back->SetColor("_Color", t.hudDim);
     const float step = 0.036f;
-    b.Shape("Back", &gauge.GetTransform(),
-            MeshBuilder::Box({step * t.oxygenSegments + 0.02f, 0.034f, 0.001f}), back,
-            {step * (t.oxygenSegments - 1) * 0.5f, 0, 0.002f});
+    const float left = step * 0.5f + 0.01f;  // from the gauge's left edge to the first segment
+    HoldOverRect& hold = gauge.AddComponent<HoldOverRect>();
+    hold.viewCamera = &camera;
+    hold.depth = 1.0f;
+    hold.width = step * t.oxygenSegments + 0.02f;
+    auto overWorld = [](SceneObject& shape) {
+        shape.GetComponent<MeshRenderer>()->layer = DrawLayer::OverWorld;
+    };
+    overWorld(b.Shape("Back", &gauge.GetTransform(),
+                      MeshBuilder::Box({step * t.oxygenSegments + 0.02f, 0.034f, 0.001f}), back,
+                      {left + step * (t.oxygenSegments - 1) * 0.5f, 0, 0.002f}));
     for (int i = 0; i < t.oxygenSegments; ++i) {
-        SceneObject& segment =
-            b.Shape("OxygenSegment" + std::to_string(i), &gauge.GetTransform(),
-                    MeshBuilder::Box({step * 0.8f, 0.022f, 0.001f}), b.m.oxygen, {step * i, 0, 0});
+        SceneObject& segment = b.Shape("OxygenSegment" + std::to_string(i), &gauge.GetTransform(),
+                                       MeshBuilder::Box({step * 0.8f, 0.022f, 0.001f}), b.m.oxygen,
+                                       {left + step * i, 0, 0});
+        overWorld(segment);
         b.game.oxygenSegments.emplace_back(&segment);
     }
 
@@ -102,12 +117,12 @@ void BuildCameraPoints(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunne
             b.Node(std::to_string(i), &dig.GetTransform(), {0, 0, t.digPointSpacing * i});
         mover.digPoints.emplace_back(&point.GetTransform());
     }
-    SceneObject& exploded = b.Node("DigExplodedPoints", p);
-    const float start = t.hubFront + 0.6f + t.digFaceDistance + 2.0f;
+    // The way out through the blown-open tunnel, under the dig path's parent as the points the
+    // walk adds beyond it are: each added point goes on from the last in the same frame.
+    const float start = t.digFaceDistance + 2.0f;
     for (int i = 0; i < t.digExplodedPointCount; ++i) {
-        SceneObject& point =
-            b.Node("Exploded" + std::to_string(i), &exploded.GetTransform(),
-                   {i % 2 == 0 ? 0.12f : -0.12f, t.eyeHeight, start + 4.0f * (i + 1)});
+        SceneObject& point = b.Node("Exploded" + std::to_string(i), &dig.GetTransform(),
+                                    {i % 2 == 0 ? 0.12f : -0.12f, 0, start + 4.0f * (i + 1)});
         mover.digExplodedPoints.emplace_back(&point.GetTransform());
     }
 }

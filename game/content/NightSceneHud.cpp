@@ -12,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/night/Game.h"
+#include "game/presentation/AlphaPulseUIObject.h"
+#include "game/presentation/HoldOverRect.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/threats/SmoothShake.h"
 #include "game/threats/Torch.h"
@@ -107,22 +110,30 @@ public:
         }
         return segments;
     }
-    // A small bright mark, hidden until the night shows it.
-    UiImage& Mark(std::string name, Transform* parent, Place place, Color color) {
-        UiImage& image = Image(std::move(name), parent, place, color, "warning");
+    // A small bright mark, its object hidden until the night shows it.
+    UiImage& Mark(std::string name, Transform* parent, Place place, Color color,
+                  std::string sprite) {
+        UiImage& image = Image(std::move(name), parent, place, color, std::move(sprite));
         image.raycastTarget = false;
         image.GetGameObject().SetActive(false);
         return image;
     }
-    // A warning icon: a mark that pulses and shakes while it shows.
-    UiImage& Warning(std::string name, Transform* parent, Place place, Color color) {
-        UiImage& image = Mark(std::move(name), parent, place, color);
+    // A warning icon: the night shows it by switching on the image with its pulse and shake, so
+    // all three start off on an object that stays active. Each warning has a sign of its own,
+    // so that none is told from another by its colour alone.
+    UiImage& Warning(std::string name, Transform* parent, Place place, Color color,
+                     std::string sprite) {
+        UiImage& image = Image(std::move(name), parent, place, color, std::move(sprite));
+        image.raycastTarget = false;
+        image.SetEnabled(false);
         ScalePulseUIObject& pulse = Pulse(image.GetGameObject());
         pulse.minScaleFactor = 1.0f;
+        pulse.SetEnabled(false);
         SmoothShake& shake = image.GetGameObject().AddComponent<SmoothShake>();
         shake.scalePulse = &pulse;
         shake.minScaleFactor = 1.0f;
         shake.maxScaleFactor = t.warningPulseScale;
+        shake.SetEnabled(false);
         return image;
     }
     ScalePulseUIObject& Pulse(SceneObject& object) {
@@ -138,6 +149,23 @@ public:
         veil.color = {0.0f, 0.0f, 0.01f, 0.86f};
         group = &Group(screen, 0.0f, false);
         return screen;
+    }
+    // The hint that teaches a control: a bright frame round it and a line of text under its
+    // icon. The night fades the hint once the player has learnt the control; the control itself
+    // (its plate, which takes the touch, and its icon) stays.
+    SceneObject& Hint(Button& control, std::string name, std::string textName, std::string term) {
+        const glm::vec2 size = control.GetGameObject().GetComponent<RectTransform>()->sizeDelta;
+        SceneObject& hint = Stretched(std::move(name), &control.GetTransform());
+        hint.AddComponent<CanvasGroup>();
+        UiImage& frame = Image("Frame", &hint.GetTransform(), {{0.5f, 0.5f}, {0, 0}, size + 14.0f},
+                               t.hintGlow, "hintFrame");
+        frame.raycastTarget = false;
+        AlphaPulseUIObject& glow = frame.GetGameObject().AddComponent<AlphaPulseUIObject>();
+        glow.alphaMin = 0.35f;
+        glow.pulseDuration = t.warningPulseDuration;
+        Label(std::move(textName), &hint.GetTransform(), {{0.5f, 0}, {0, 8}, {size.x, 40}},
+              std::move(term), 18);
+        return hint;
     }
     // Binds a control's click to one of the night's handlers.
     template <class Handler>
@@ -167,6 +195,15 @@ void BuildHud(NightBuilder& b) {
     Transform* m = &main.GetTransform();
     ui.Label("OxygenLabel", m, {{0, 1}, {34, -18}, {160, 30}}, "oxygen", 20,
              TextAnchor::MiddleLeft);
+    // The air gauge's place: the camera carries the gauge's segments and holds them over it.
+    SceneObject& airGauge = ui.Rect("AirGauge", m, {{0, 1}, {34, -44}, {250, 22}});
+    g.oxygenSegmentsParent->GetComponent<HoldOverRect>()->rect =
+        airGauge.GetComponent<RectTransform>();
+    // The air warnings sit by the air gauge, which the camera carries into every room.
+    g.ventYellowWarning.emplace_back(&ui.Warning(
+        "VentYellowWarning", m, {{0, 1}, {96, -12}, {34, 34}}, t.warningYellow, "warning"));
+    g.ventRedWarning.emplace_back(
+        &ui.Warning("VentRedWarning", m, {{0, 1}, {136, -12}, {34, 34}}, t.warningRed, "danger"));
     Hud::OnClick(ui.Control("ButtonPause", m, {{1, 1}, {-24, -20}, {84, 84}}, "pause", 18), g,
                  &Game::OnClickButtonPause);
     g.scareLabel = &ui.Label("ScareLabel", m, {{0.5f, 1}, {0, -20}, {420, 34}}, "", 24);
@@ -178,7 +215,7 @@ void BuildHud(NightBuilder& b) {
     g.bombImageShake->scalePulse = g.bombImageScale;
     ui.Label("FuelLabel", m, {{0, 0}, {30, 74}, {200, 28}}, "fuel", 20, TextAnchor::MiddleLeft);
     for (UiImage* segment : ui.Segments("FuelStock", m, {{0, 0}, {34, 34}, {260, 26}},
-                                        t.fuelStockSegments, false, {0.95f, 0.62f, 0.22f, 0.95f}))
+                                        t.fuelStockSegments, false, {0.95f, 0.62f, 0.22f, 1.0f}))
         g.fuelSegments.emplace_back(segment);
     // Each torch's own fuel bar, shown while the player stands in its tunnel.
     for (int i = 0; i < 4; ++i) {
@@ -188,7 +225,7 @@ void BuildHud(NightBuilder& b) {
         torch._canvasBarGroup = &ui.Group(bar, 1.0f, false);
         for (UiImage* segment :
              ui.Segments("TorchFuel", &bar.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {30, 240}},
-                         t.torchFuelSegments, true, {1.0f, 0.58f, 0.18f, 0.95f}))
+                         t.torchFuelSegments, true, {1.0f, 0.58f, 0.18f, 1.0f}))
             torch.fuelSegments.emplace_back(segment);
     }
 
@@ -210,8 +247,9 @@ void BuildHud(NightBuilder& b) {
     Hud::OnClick(digRoom, g, &Game::OnClickButtonDigRoom);
     const float markerX[4] = {-256, -85, 85, 256};
     for (int i = 0; i < 4; ++i) {
-        UiImage& marker = ui.Mark("TorchOutMarker" + std::to_string(i + 1), &hub.GetTransform(),
-                                  {{0.5f, 0.5f}, {markerX[i], 90}, {46, 46}}, t.warningYellow);
+        UiImage& marker =
+            ui.Mark("TorchOutMarker" + std::to_string(i + 1), &hub.GetTransform(),
+                    {{0.5f, 0.5f}, {markerX[i], 90}, {46, 46}}, t.warningYellow, "torchOut");
         g.tunnelYellowWarnings[i] = &marker.GetGameObject();
     }
 
@@ -222,21 +260,17 @@ void BuildHud(NightBuilder& b) {
     Hud::OnClick(ui.Control("ButtonTunnelsRoom", tu, {{0, 0}, {24, 110}, {160, 80}}, "back"), g,
                  &Game::OnClickButtonTunnelsRoom);
     Button& addFuel = ui.Control("ButtonAddFuel", tu, {{1, 0}, {-24, 24}, {220, 150}}, "", 0);
-    g.buttonAddFuel = &addFuel.GetGameObject();
-    addFuel.GetGameObject().AddComponent<CanvasGroup>();
     g.fuelScale = &ui.Pulse(addFuel.GetGameObject());
     ui.Image("Can", &addFuel.GetTransform(), {{0.5f, 0.6f}, {0, 0}, {70, 70}},
              {0.95f, 0.62f, 0.22f, 1}, "fuelCan")
         .raycastTarget = false;
-    ui.Label("FuelHint", &addFuel.GetTransform(), {{0.5f, 0}, {0, 8}, {220, 40}}, "addFuel", 18);
+    g.buttonAddFuel = &ui.Hint(addFuel, "AddFuelHint", "FuelHint", "addFuel");
     addFuel.onPress.AddListener([&g] { g.OnPressAddTorchFuel(); });
     addFuel.onRelease.AddListener([&g] { g.OnReleaseAddTorchFuel(); });
     Button& scare = ui.Control("ButtonScare", tu, {{0, 0}, {330, 24}, {170, 150}}, "", 0);
-    g.buttonScare = &scare.GetGameObject();
-    scare.GetGameObject().AddComponent<CanvasGroup>();
     ui.Image("Eye", &scare.GetTransform(), {{0.5f, 0.6f}, {0, 0}, {70, 70}}, t.hudInk, "scare")
         .raycastTarget = false;
-    ui.Label("ScareHint", &scare.GetTransform(), {{0.5f, 0}, {0, 8}, {170, 40}}, "scare", 18);
+    g.buttonScare = &ui.Hint(scare, "ScareHintGraphics", "ScareHint", "scare");
     Hud::OnClick(scare, g, &Game::OnClickButtonScare);
 
     // The vent room: back, the battery and fan power gauges, the overload panel, air warnings.
@@ -253,19 +287,17 @@ void BuildHud(NightBuilder& b) {
     }
     ui.Label("FansLabel", ve, {{1, 0.5f}, {-110, 170}, {120, 30}}, "fans", 20,
              TextAnchor::MiddleRight);
-    ui.Segments("FanPower", ve, {{1, 0.5f}, {-110, 0}, {24, 300}}, t.fanPowerSegments, true,
-                {0.45f, 0.8f, 1.0f, 0.95f});
+    FanMachine& fans = *b.fanMachine;
+    for (UiImage* segment : ui.Segments("FanPower", ve, {{1, 0.5f}, {-110, 0}, {24, 300}},
+                                        t.fanPowerSegments, true, {0.45f, 0.8f, 1.0f, 0.95f}))
+        fans.powerSegments.emplace_back(segment);
     SceneObject& overload = ui.Rect("VentOverloaded", ve, {{0.5f, 0.5f}, {0, 200}, {520, 80}});
-    overload.AddComponent<UiImage>().color = {0.35f, 0.04f, 0.02f, 0.8f};
+    UiImage& overloadPanel = overload.AddComponent<UiImage>();
+    overloadPanel.color = {0.35f, 0.04f, 0.02f, 0.8f};
+    overloadPanel.raycastTarget = false;  // a notice: the engine below it still takes the hand
     ui.Label("Caption", &overload.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {520, 80}}, "overloaded",
              34);
     g.ventOverloaded = &ui.Group(overload, 0.0f, true);
-    for (int i = 0; i < 2; ++i) {
-        g.ventYellowWarning.emplace_back(&ui.Warning(
-            "VentYellowWarning", ve, {{0, 1}, {200.0f + 50 * i, -16}, {36, 36}}, t.warningYellow));
-        g.ventRedWarning.emplace_back(&ui.Warning(
-            "VentRedWarning", ve, {{0, 1}, {200.0f + 50 * i, -16}, {36, 36}}, t.warningRed));
-    }
 
     // The dig face: back (with its warnings), the tap-to-dig hint, the bomb-clock warnings.
     SceneObject& dig = ui.Stretched("DigRoomGUI", m);
@@ -273,17 +305,19 @@ void BuildHud(NightBuilder& b) {
     Transform* di = &dig.GetTransform();
     Button& digBack = ui.Control("ButtonTunnelsRoom", di, {{0, 0}, {24, 110}, {160, 80}}, "back");
     Hud::OnClick(digBack, g, &Game::OnClickButtonTunnelsRoom);
+    // Trouble back in the hub: a torch out or the air low (yellow), the air nearly gone (red).
     g.digBackWarnings[0] = &ui.Warning("DigBackYellowWarning", &digBack.GetTransform(),
-                                       {{1, 1}, {10, 10}, {32, 32}}, t.warningYellow);
+                                       {{1, 1}, {10, 10}, {32, 32}}, t.warningYellow, "warning");
     g.digBackWarnings[1] = &ui.Warning("DigBackRedWarning", &digBack.GetTransform(),
-                                       {{1, 1}, {10, 10}, {32, 32}}, t.warningRed);
+                                       {{1, 1}, {10, 10}, {32, 32}}, t.warningRed, "danger");
     SceneObject& hint = ui.Rect("DigHint", di, {{0.5f, 0.5f}, {0, -140}, {520, 60}});
     ui.Label("Caption", &hint.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {520, 60}}, "tapToDig", 30);
-    g.digHint = &ui.Group(hint, 0.0f, true);
-    g.digYellowWarning.emplace_back(
-        &ui.Warning("DigYellowWarning", m, {{0.5f, 1}, {-120, -58}, {36, 36}}, t.warningYellow));
-    g.digRedWarning.emplace_back(
-        &ui.Warning("DigRedWarning", m, {{0.5f, 1}, {-120, -58}, {36, 36}}, t.warningRed));
+    g.digHint = &ui.Group(hint, 1.0f, true);
+    // Beside the bomb: go and dig (a pick), and the bomb's clock nearly out (an hourglass).
+    g.digYellowWarning.emplace_back(&ui.Warning(
+        "DigYellowWarning", m, {{0.5f, 1}, {-120, -58}, {40, 40}}, t.warningYellow, "pickaxe"));
+    g.digRedWarning.emplace_back(&ui.Warning("DigRedWarning", m, {{0.5f, 1}, {-120, -58}, {40, 40}},
+                                             t.warningRed, "hourglass"));
 
     // The add-fuel hint that the night places beside the current tunnel's torch.
     SceneObject& hintCanvasObject = ui.Stretched("AddFuelHintCanvas", nullptr);
@@ -311,7 +345,7 @@ void BuildHud(NightBuilder& b) {
                  g, &Game::OnClickButtonQuit);
 
     SceneObject& help = ui.Screen("HelpGUI", root, g.helpGUI);
-    help.GetComponent<UiImage>()->color.a = 0.97f;  // it lies over the pause screen: hide it
+    help.GetComponent<UiImage>()->color.a = 1.0f;  // it lies over the pause screen: hide it
     ui.Label("Title", &help.GetTransform(), {{0.5f, 0.5f}, {0, 250}, {600, 70}}, "help", 48);
     ui.Label("Body", &help.GetTransform(), {{0.5f, 0.5f}, {0, 40}, {900, 320}}, "helpText", 26,
              TextAnchor::UpperCenter);

@@ -19,6 +19,7 @@ struct NightSceneTuning {
     float fogEndDistance = 34.0f;
     Color ambientLight{0.045f, 0.055f, 0.09f, 1.0f};
     float cameraFieldOfView = 58.0f;
+    float cameraNarrowestAspect = 16.0f / 9.0f;
     float cameraNear = 0.05f;
     float cameraFar = 80.0f;
 
@@ -130,6 +131,7 @@ struct NightSceneTuning {
     Color hudDim{0.08f, 0.07f, 0.06f, 0.72f};
     Color warningYellow{1.0f, 0.8f, 0.2f, 1.0f};
     Color warningRed{0.95f, 0.15f, 0.08f, 1.0f};
+    Color hintGlow{1.0f, 0.78f, 0.4f, 0.9f};
 
     // Warning icons pulse between their size and this much larger.
     float warningPulseDuration = 0.6f;

@@ -30,8 +30,9 @@ Torch& BuildTorch(NightBuilder& b, int index, Transform* tunnel, glm::vec3 at) {
             {0, 0, 12});
 
     SceneObject& flame = b.Node("Flame", tr, {-0.08f, 0.33f, 0});
-    b.Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12), b.m.flame,
-            {0, 0.05f, 0}, {}, {0.9f, 1.9f, 0.9f});
+    SceneObject& core =
+        b.Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12), b.m.flame,
+                {0, 0.05f, 0}, {}, {0.9f, 1.9f, 0.9f});
     ParticleSystem& fire = flame.AddComponent<ParticleSystem>();
     fire.seed = 0xF1A3 + static_cast<uint64_t>(index);
     fire.startLifetime = t.flameLifetime;
@@ -105,6 +106,7 @@ Torch& BuildTorch(NightBuilder& b, int index, Transform* tunnel, glm::vec3 at) {
     torch.myParticles = &fire;
     torch.myParticlesSmoke = &smoke;
     torch.myParticlesIgnite = &ignite;
+    torch.myFlameCore = &core;
     torch.uiPivot = &pivot.GetTransform();
     torch.myAudio = &audio;
     return torch;

@@ -93,15 +93,18 @@ void BuildVentRoom(NightBuilder& b) {
         b.Shape("FanGrille", &fans.GetTransform(),
                 MeshBuilder::Box({t.fanRadius * 2.0f, 0.03f, 0.03f}), b.m.ironDark,
                 at + glm::vec3(0, 0, 0.22f));
-        SceneObject& rotor = b.Node("Fan" + std::to_string(i + 1), &fans.GetTransform(), at);
+        // A rotor spins about its own up direction: tipped forward, its up is the axle, down the
+        // shaft, and its blades turn in the plane of the wall.
+        SceneObject& rotor =
+            b.Node("Fan" + std::to_string(i + 1), &fans.GetTransform(), at, {90, 0, 0});
         b.Shape("Hub", &rotor.GetTransform(), MeshBuilder::Cylinder(0.1f, 0.12f, 12), b.m.ironDark,
-                {}, {90, 0, 0});
+                {});
         for (int blade = 0; blade < 4; ++blade) {
             const float a = blade * 90.0f + 45.0f * i;
-            SceneObject& arm = b.Node("Blade", &rotor.GetTransform(), {}, {0, 0, a});
+            SceneObject& arm = b.Node("Blade", &rotor.GetTransform(), {}, {0, a, 0});
             b.Shape("Vane", &arm.GetTransform(),
-                    MeshBuilder::Box({0.2f, t.fanRadius * 0.82f, 0.02f}), b.m.rust,
-                    {0, t.fanRadius * 0.46f, 0}, {0, 22, 0});
+                    MeshBuilder::Box({t.fanRadius * 0.82f, 0.02f, 0.2f}), b.m.rust,
+                    {t.fanRadius * 0.46f, 0, 0}, {22, 0, 0});
         }
         rotors[i] = &rotor.GetTransform();
     }
@@ -139,6 +142,7 @@ void BuildVentRoom(NightBuilder& b) {
     machine.myClickAudio = &click;
     machine.mySparkParticleSystem = &sparks;
     machine.myAudio = &engineAudio;
+    b.fanMachine = &machine;
     b.game.fanMachine = &machine;
 
     b.Lantern("VentLamp", r, {0.9f, 2.7f, back + 3.2f}, t.ventLampColor, t.ventLampIntensity,

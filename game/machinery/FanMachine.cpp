@@ -6,10 +6,21 @@ namespace gk {
 
 void FanMachine::Awake() {
     game = NightLink::Find(GetEngine().scene);
+    ShowPower(0.0f);
+}
+
+void FanMachine::ShowPower(float power) {
+    const float most = game ? game->PowerFanMax() : 0.0f;
+    const float n = static_cast<float>(powerSegments.size());
+    for (size_t i = 0; i < powerSegments.size(); ++i) {
+        if (powerSegments[i])
+            powerSegments[i]->SetEnabled(power > static_cast<float>(i) * most / n);
+    }
 }
 
 void FanMachine::UpdateFans(float extSpeedCoeff) {
     const float c = extSpeedCoeff;
+    ShowPower(c);
     if (isFansRunning && c <= 0.0f) {
         isFansRunning = false;
         if (myLoopAudio) myLoopAudio->Stop();

@@ -285,7 +285,8 @@ private:
     void ReleaseEngine();
     void OpenTunnelByName(const std::string& name);
     CanvasGroup* RoomControls(Rooms room) const;
-    // The tappable object under a screen point, through the main camera; null when none.
+    // The tappable object under a screen point, through the main camera; null when none, and
+    // when the point is on a part of the interface that takes touches.
     SceneObject* TappableAt(glm::vec2 screenPoint) const;
     void ShowWarning(const std::vector<Handle<UiImage>>& images, bool state);
     void ToolSwitch(bool state);

@@ -5,11 +5,14 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "game/night/Game.h"
 
 namespace gk {
 
 SceneObject* Game::TappableAt(glm::vec2 screenPoint) const {
+    // A touch on the interface is the interface's: it does not reach through to the mine.
+    if (RaycastTop(GetEngine().scene, screenPoint)) return nullptr;
     Camera* camera = Camera::Main(GetEngine());
     PhysicsWorld* physics = GetEngine().GetSystem<PhysicsWorld>();
     if (!camera || !physics) return nullptr;

@@ -79,9 +79,10 @@ void Game::Update() {
     } else if (currentRoom == Rooms::dig) {
         CheckForWarningsWhenDigging(false);
     } else if (currentRoom == Rooms::vent) {
-        UpdateOxygenBarEffect();
         UpdatePowerBarEffect();
     }
+    // The air gauge rides with the camera into every room, so it follows the air in all of them.
+    UpdateOxygenBarEffect();
 }
 
 Routine Game::EngineStart() {

@@ -33,10 +33,12 @@ std::optional<LocalGamesService::Mode> LocalGamesService::ParseMode(std::string_
 
 LocalGamesService::LocalGamesService(const std::string& path, Mode mode,
                                      std::map<std::string, int32_t> definitions,
-                                     std::vector<std::string> boards)
+                                     std::vector<std::string> boards,
+                                     PreferenceStore::Access access)
     : mode(mode) {
-    auto opened = store.Open(path);
-    if (!opened.IsOk()) Log::Warning("Games service: " + opened.message);
+    auto opened = store.Open(path, access);
+    if (PreferenceStore::ShouldReport(opened, access))
+        Log::Warning("Games service: " + opened.message);
     for (const auto& [id, totalSteps] : definitions) {
         Achievement& a = achievements[id];
         a.totalSteps = totalSteps;

@@ -39,10 +39,13 @@ public:
         bool unlocked = false;
     };
 
-    // achievements: identifier -> total steps (0 for one that is reported by progress).
+    // achievements: identifier -> total steps (0 for one that is reported by progress). With
+    // access ReadOnly (the saves cannot be written, and the player knows) nothing is kept, and
+    // a file that is not there or cannot be written says nothing.
     LocalGamesService(const std::string& path, Mode mode,
                       std::map<std::string, int32_t> achievements,
-                      std::vector<std::string> leaderboards);
+                      std::vector<std::string> leaderboards,
+                      PreferenceStore::Access access = PreferenceStore::Access::ReadWrite);
 
     void SetDebugLogging(bool enabled) override { debugLogging = enabled; }
     void Activate() override { SetCurrent(this); }

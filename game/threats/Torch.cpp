@@ -36,6 +36,7 @@ void Torch::Update() {
     BurnFuel();
 
     if (!isWinded && myLight) myLight->SetFuel(fuel);
+    if (myFlameCore && myFlameCore->ActiveSelf() != IsLit()) myFlameCore->SetActive(IsLit());
     if (fuel <= 0.0f || isWinded) {
         PlaySmoke();
     } else if (myParticles) {

@@ -36,6 +36,8 @@ public:
     Handle<ParticleSystem> myParticles;
     Handle<ParticleSystem> myParticlesSmoke;
     Handle<ParticleSystem> myParticlesIgnite;
+    // The glowing heart of the flame at the torch's head, shown only while it burns.
+    Handle<SceneObject> myFlameCore;
     Handle<CanvasGroup> _canvasBarGroup;
     std::vector<Handle<UiImage>> fuelSegments;  // lowest first
     // Where the add-fuel hint goes while the player is in this tunnel.

@@ -337,20 +337,19 @@ std::shared_ptr<StoppableRoutine> Functions::StartStoppableRoutine(Component& co
 
 bool Functions::SaveTextureToFile(const Texture& texture, std::string_view fileName,
                                   const Platform& platform) {
-    const std::filesystem::path& folder = platform.DataFolder();
-    std::optional<std::filesystem::path> path = ResolveInDataFolder(folder, fileName);
-    if (!path) {
-        Log::Warning("Refused to save a texture outside the data folder: " + std::string(fileName));
+    const std::vector<unsigned char> png = EncodePng(texture.image);
+    if (png.empty()) {
+        Log::Warning("Cannot save an empty texture to " + Quoted(fileName));
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
-    if (error) {
-        Log::Warning("Could not create the folder " + path->parent_path().string() + ": " +
-                     error.message());
-        return false;
+    const std::optional<WriteError> error = platform.WriteDataFile(fileName, png);
+    if (!error) return true;
+    if (error->kind == WriteError::Kind::Refused && !RelativeDataFileName(fileName)) {
+        Log::Warning("Refused to save a texture outside the data folder: " + Quoted(fileName));
+    } else {
+        Log::Warning("Could not save a texture to " + Quoted(fileName) + ": " + error->reason);
     }
-    return WritePng(*path, texture.image);
+    return false;
 }
 
 std::string Functions::EscapeDataString(std::string_view text) {

@@ -113,8 +113,8 @@ public:
     static std::shared_ptr<StoppableRoutine> StartStoppableRoutine(Component& component,
                                                                    Routine routine);
     // Writes the texture as a PNG into the data folder under fileName (a name from outside:
-    // one that would leave the folder is refused with a logged line). False when nothing was
-    // written.
+    // one that would leave the folder, lead through a symbolic link or write over the game's
+    // own files is refused with a logged line). False when nothing was written.
     static bool SaveTextureToFile(const Texture& texture, std::string_view fileName,
                                   const Platform& platform);
     // Opens the share address's tweet intent with the text, URL-escaped.

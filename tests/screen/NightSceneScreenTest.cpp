@@ -9,6 +9,7 @@
 #include "engine/render/Png.h"
 #include "game/content/NightScene.h"
 #include "game/content/Scenes.h"
+#include "game/night/Game.h"
 #include "game/threats/Torch.h"
 #include "tests/game/content/NightSceneParts.h"
 #include "tests/screen/ScreenFixture.h"
@@ -158,6 +159,26 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
             } else {
                 EXPECT_LT(warmer, 5) << "torch " << i + 1 << " reaches into tunnel " << j + 1;
             }
+        }
+    }
+}
+
+TEST_F(NightSceneScreenTest, TheAirGaugeShowsWholeInEveryTunnelNoWallCuttingIt) {
+    Build();
+    const Game& game = parts->game;
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE("tunnel " + std::to_string(id));
+        View(*parts->TunnelView(id));
+        Settle();
+        const Image frame = Shot("air-tunnel" + std::to_string(id));
+        // Each lit segment shows the gauge's own cold blue, whatever rock lies behind it.
+        for (const Handle<SceneObject>& segment : game.oxygenSegments) {
+            const glm::vec3 at =
+                parts->MainCamera().WorldToScreenPoint(segment->GetTransform().Position());
+            ASSERT_GT(at.z, 0.0f);
+            const Rgb c = At(frame, glm::vec2(at));
+            EXPECT_GT(c.b, 150) << segment->name << ": " << c.r << "," << c.g << "," << c.b;
+            EXPECT_GT(c.b, c.r + 60) << segment->name;
         }
     }
 }

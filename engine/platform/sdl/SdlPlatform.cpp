@@ -71,12 +71,21 @@ void SdlPlatform::RefreshSize() {
     drawableSize = glm::max(glm::ivec2(w, h), glm::ivec2(1));
     SDL_GetWindowSize(window, &w, &h);
     windowSize = glm::max(glm::ivec2(w, h), glm::ivec2(1));
+    screenArea = ScreenArea(drawableSize);
+    if (device) static_cast<gl::GlRenderDevice&>(*device).SetScreenArea(drawableSize, screenArea);
 }
 
 glm::vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
-    // Window points (top left origin) to drawable pixels with (0, 0) at the bottom left.
+    // Window points (top left origin) to the game screen's pixels with (0, 0) at its bottom left.
     const glm::vec2 scale = glm::vec2(drawableSize) / glm::vec2(windowSize);
-    return {windowX * scale.x, static_cast<float>(drawableSize.y) - windowY * scale.y};
+    return {
+        windowX * scale.x - static_cast<float>(screenArea.x),
+        static_cast<float>(drawableSize.y) - windowY * scale.y - static_cast<float>(screenArea.y)};
+}
+
+bool SdlPlatform::OnScreen(glm::vec2 screen) const {
+    return screen.x >= 0.0f && screen.y >= 0.0f && screen.x < static_cast<float>(screenArea.z) &&
+           screen.y < static_cast<float>(screenArea.w);
 }
 
 int SdlPlatform::FingerIndex(long long sdlFinger, bool release) {
@@ -129,11 +138,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, std::vector<
             // Touches come as finger events; SDL's mouse copies of them are left out.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
-            input.Enqueue(
-                {event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown
-                                                   : InputEventType::MouseUp,
-                 ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                 0});
+            {
+                const glm::vec2 at = ToScreen(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y));
+                // A press on the black beside the screen presses nothing.
+                if (event.type == SDL_MOUSEBUTTONDOWN && !OnScreen(at)) break;
+                input.Enqueue({event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown
+                                                                 : InputEventType::MouseUp,
+                               at, 0});
+            }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -150,6 +163,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, std::vector<
             const InputEventType type = event.type == SDL_FINGERDOWN ? InputEventType::TouchDown
                                         : event.type == SDL_FINGERUP ? InputEventType::TouchUp
                                                                      : InputEventType::TouchMove;
+            // A finger that comes down on the black beside the screen touches nothing, there or
+            // wherever it moves.
+            if (type == InputEventType::TouchDown && !OnScreen(position)) break;
+            if (type != InputEventType::TouchDown && !fingers.contains(event.tfinger.fingerId))
+                break;
             input.Enqueue(
                 {type, position, FingerIndex(event.tfinger.fingerId, event.type == SDL_FINGERUP)});
             break;
@@ -244,12 +262,18 @@ std::filesystem::path SdlPlatform::SaveScreenshot() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = options.dataFolder / (std::string("screenshot-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = options.dataFolder /
-               (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    std::string name = std::string("screenshot-") + stamp + ".png";
+    std::error_code error;
+    for (int n = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(options.dataFolder / name, error));
+         ++n) {
+        name = std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png";
     }
-    if (!WritePng(path, CaptureScreen())) return {};
+    if (auto failed = WriteDataFile(name, EncodePng(CaptureScreen()))) {
+        Log::Error("Could not write screenshot " + Quoted(name) + ": " + failed->reason);
+        return {};
+    }
+    const std::filesystem::path path = options.dataFolder / name;
     Log::Info("Screenshot saved to " + path.string());
     return path;
 }

@@ -39,7 +39,8 @@ public:
     void PollEvents(Input& input, std::vector<AppEvent>& events) override;
     double FrameDelta() override;
     void EndFrame(int targetFrameRate) override;
-    [[nodiscard]] glm::ivec2 ScreenSize() const override { return drawableSize; }
+    // The game's screen: the window, or its 4:3 band when the window is taller (ScreenArea).
+    [[nodiscard]] glm::ivec2 ScreenSize() const override { return {screenArea.z, screenArea.w}; }
     [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
     [[nodiscard]] bool IsHeadless() const override { return false; }
     [[nodiscard]] const std::filesystem::path& DataFolder() const override {
@@ -63,6 +64,7 @@ private:
     void RefreshSize();
     void HandleEvent(const SDL_Event& event, Input& input, std::vector<AppEvent>& events);
     [[nodiscard]] glm::vec2 ToScreen(float windowX, float windowY) const;
+    [[nodiscard]] bool OnScreen(glm::vec2 screen) const;
     int FingerIndex(long long sdlFinger, bool release);
 
     SdlOptions options;
@@ -70,6 +72,7 @@ private:
     void* context = nullptr;
     std::unique_ptr<RenderDevice> device;
     glm::ivec2 drawableSize{1, 1};
+    glm::ivec4 screenArea{0, 0, 1, 1};  // in drawable pixels
     glm::ivec2 windowSize{1, 1};
     bool fullscreen = false;
     bool paused = false;

@@ -308,6 +308,16 @@ void GlRenderDevice::SetAdditive(bool on) {
     ++stats.stateChanges;
 }
 
+void GlRenderDevice::SetScreenArea(glm::ivec2 window, glm::ivec4 area) {
+    windowSize = window;
+    screenArea = area;
+}
+
+void GlRenderDevice::ClearDepth() {
+    SetDepthWrite(true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderDevice::SetDepthTest(bool on) {
     if (on == depthTest) return;
     on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
@@ -343,7 +353,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     UseProgram(program);
     SetBlend(transparent);
     SetAdditive(transparent && material.additive);
-    SetDepthTest(!item.overlay);
+    SetDepthTest(item.layer != DrawLayer::OverInterface);
     SetDepthWrite(!transparent);
     SetCulling(!material.doubleSided);
 
@@ -453,8 +463,16 @@ void GlRenderDevice::EndFrame() {
     glBindVertexArray(0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glm::ivec2 at{0, 0};
+    if (windowSize != targetSize && screenArea.z == targetSize.x && screenArea.w == targetSize.y) {
+        // The screen is a band of a taller window: black above and below it.
+        glViewport(0, 0, windowSize.x, windowSize.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        at = {screenArea.x, screenArea.y};
+    }
+    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, at.x, at.y, at.x + targetSize.x,
+                      at.y + targetSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     lastStats = stats;
     if (frameNumber % 300 == 0) Purge();

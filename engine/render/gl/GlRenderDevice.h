@@ -22,10 +22,14 @@ public:
 
     void BeginFrame(const FrameData& frame) override;
     void Draw(const DrawItem& item) override;
+    void ClearDepth() override;
     void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
     [[nodiscard]] Image Capture() override;
+    // Where the screen goes in the window at the end of a frame (the rest of the window black):
+    // the window's size and the screen's area in it (x, y of its bottom left, width, height).
+    void SetScreenArea(glm::ivec2 window, glm::ivec4 area);
 
 private:
     struct GpuMesh {
@@ -66,6 +70,8 @@ private:
     Uniforms u{};
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     glm::ivec2 targetSize{0, 0};
+    glm::ivec2 windowSize{0, 0};
+    glm::ivec4 screenArea{0, 0, 0, 0};
     unsigned whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;

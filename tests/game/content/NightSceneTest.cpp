@@ -172,7 +172,8 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     EXPECT_NE(fuelHint->GetGameObject().GetComponent<Text>(), nullptr);
     EXPECT_NE(scareHint->GetGameObject().GetComponent<Text>(), nullptr);
     EXPECT_NE(g.buttonAddFuel->GetComponent<CanvasGroup>(), nullptr);
-    EXPECT_TRUE(g.fuelScale && &g.fuelScale->GetGameObject() == g.buttonAddFuel.Get());
+    // The control pulses while it is held; its hint is a part of it.
+    EXPECT_TRUE(g.fuelScale && &g.fuelScale->GetGameObject() == &parts.Named("ButtonAddFuel"));
     EXPECT_TRUE(g.escape && g.escapeNumber && g.escapeNumberNext && g.nightLabel && g.scareLabel &&
                 g.bombTimerLabel);
     EXPECT_TRUE(g.victoryImage && g.escapeNum1 && g.escapeNum2 && g.faderImage &&
@@ -260,8 +261,16 @@ TEST_F(NightSceneTest, ControlsCarryTheNamesScriptsClick) {
                              "ButtonScare", "ButtonRetry", "ButtonContinue"}) {
         EXPECT_NE(parts.Named(name).GetComponent<Button>(), nullptr) << name;
     }
-    EXPECT_EQ(g.buttonAddFuel.Get(), &parts.Named("ButtonAddFuel"));
-    EXPECT_EQ(g.buttonScare.Get(), &parts.Named("ButtonScare"));
+    // The hints the night fades lie on the controls, and take no touch themselves: the
+    // control's own plate does, and it stays.
+    for (const auto& [hint, control] :
+         {std::pair{g.buttonAddFuel, "ButtonAddFuel"}, std::pair{g.buttonScare, "ButtonScare"}}) {
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->GetTransform().GetParent(), &parts.Named(control).GetTransform());
+        for (const UiImage* image : hint->GetComponentsInChildren<UiImage>(true))
+            EXPECT_FALSE(image->raycastTarget) << control;
+        EXPECT_TRUE(parts.Named(control).GetComponent<UiImage>()->raycastTarget) << control;
+    }
     // One back control in each of the tunnel, vent and dig controls.
     std::vector<const SceneObject*> backs;
     for (const auto& object : engine.scene.Objects()) {
