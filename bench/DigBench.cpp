@@ -32,7 +32,7 @@ std::filesystem::path BenchFolder() {
 }
 
 bool Run(App& app, const std::string& text) {
-    auto parsed = ParseScript("bench.txt", text);
+    auto parsed = ParseScript("bench.txt", text, app.GetEngine().GetPlatform().ScreenSize());
     if (std::holds_alternative<std::string>(parsed)) return false;
     return ScriptRunner(app, std::get<Script>(parsed)).Run() == 0;
 }

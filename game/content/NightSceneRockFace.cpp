@@ -112,7 +112,8 @@ SceneObject& MakeBlock(Engine& engine, const BlockLook& look) {
         renderer.SetSharedMaterial(std::move(material));
         return renderer;
     };
-    block.blockFace = &draw(child("Face", {0, 0, 0.05f}), look.face, look.faceMaterial);
+    // The block is drawn whole while it stands; its pieces are seen only once it breaks.
+    block.blockFace = &draw(child("Face", {}), look.face, look.faceMaterial);
     // The overlays lie just in front of the face, their planes turned to face out of the rock.
     block.blockFaceCracks =
         &draw(child("Cracks", {0, 0, -0.05f}, {-90, 0, 0}), look.cracks, look.cracksMaterial);
@@ -135,13 +136,16 @@ SceneObject& MakeBlock(Engine& engine, const BlockLook& look) {
     crit.SetActive(false);
     block.critCanvasGO = &crit;
 
-    // The break: a cloud of grit thrown out of the face and the stone crumbling.
-    SceneObject& broken = child("BreakDust", {0, 0, 0.1f}, {-90, 0, 0});
-    ParticleSystem& dust = Burst(broken, 0xD057u + look.slot, 45);
+    // The break: the pieces, a cloud of grit thrown out of the face and the stone crumbling.
+    SceneObject& broken = child("Break", {});
+    SceneObject& cloud = engine.CreateObject("Dust", &broken.GetTransform());
+    cloud.GetTransform().SetLocalPosition({0, 0, 0.1f});
+    cloud.GetTransform().SetLocalEulerAngles({-90, 0, 0});
+    ParticleSystem& dust = Burst(cloud, 0xD057u + look.slot, 22);
     dust.SetSharedMaterial(look.dust);
-    dust.startLifetime = 1.6f;
+    dust.startLifetime = 1.3f;
     dust.startSpeed = 1.1f;
-    dust.startSize = 0.35f;
+    dust.startSize = 0.26f;
     dust.variation = 0.5f;
     dust.coneAngle = 80.0f;
     dust.shapeRadius = s.x * 0.45f;
@@ -149,16 +153,16 @@ SceneObject& MakeBlock(Engine& engine, const BlockLook& look) {
     dust.drag = 1.5f;
     dust.startColor = {0.62f, 0.56f, 0.48f, 0.75f};
     dust.endColor = {0.5f, 0.46f, 0.4f, 0.0f};
-    dust.sizeOverLifetime = AnimationCurve::Linear(0, 0.6f, 1, 1.8f);
+    dust.sizeOverLifetime = AnimationCurve::Linear(0, 0.6f, 1, 1.5f);
     AudioSource& crumble = StoneSound(broken, look);
     crumble.clip = look.crumble;
     crumble.playOnAwake = true;
-    broken.SetActive(false);
     block.brokenEffect = &broken;
 
-    // The pieces it falls apart into: its body behind the face, held still until the break.
+    // The pieces it falls apart into, filling its shape, held still until the break.
     for (size_t i = 0; i < look.pieces.size(); ++i) {
-        SceneObject& piece = child("Piece", look.pieceCentres[i]);
+        SceneObject& piece = engine.CreateObject("Piece", &broken.GetTransform());
+        piece.GetTransform().SetLocalPosition(look.pieceCentres[i]);
         MeshRenderer& renderer = draw(piece, look.pieces[i], look.pieceMaterial);
         piece.AddComponent<BoxCollider>().size = look.pieceSize * 0.92f;
         Rigidbody& body = piece.AddComponent<Rigidbody>();
@@ -170,6 +174,7 @@ SceneObject& MakeBlock(Engine& engine, const BlockLook& look) {
         block.myBoxesRigidbody.emplace_back(&body);
         block.myBoxesMeshRenderer.emplace_back(&renderer);
     }
+    broken.SetActive(false);
     return root;
 }
 
@@ -180,9 +185,13 @@ BlockLook MakeLook(NightBuilder& b, const DigAssets& assets, int slot) {
     look.size = t.digBlockSize;
     look.game = &b.game;
     const auto seed = static_cast<uint32_t>(0xB10C + slot * 97);
-    // A slab for the face, pushed in and out a little: hewn, not cast.
-    look.face = MeshBuilder::RockBlock({t.digBlockSize.x - 0.03f, t.digBlockSize.y - 0.03f, 0.1f},
-                                       0.035f, seed, 8);
+    // The whole block, its faces pushed in and out a little (hewn, not cast), laid from its front
+    // at the origin back along +z.
+    look.face = MeshBuilder::RockBlock(
+        {t.digBlockSize.x - 0.03f, t.digBlockSize.y - 0.03f, t.digBlockSize.z - 0.02f}, 0.035f,
+        seed, 8);
+    for (glm::vec3& v : look.face->vertices) v.z += t.digBlockSize.z * 0.5f;
+    look.face->RecalculateBounds();
     // Each slot's stone has a tint of its own.
     Random tint(seed);
     const float warm = tint.Range(-0.06f, 0.06f), light = tint.Range(0.88f, 1.08f);

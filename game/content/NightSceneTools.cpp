@@ -5,6 +5,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
@@ -176,6 +180,35 @@ std::shared_ptr<Material> LitParticles(std::string name, Color tint) {
     return material;
 }
 
+// The shapes of a tool merged by material, so that a tool of many parts is drawn in a draw per
+// material.
+class Assembly {
+public:
+    void Add(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+             glm::vec3 at, glm::vec3 euler = {}, const glm::mat4& within = glm::mat4(1.0f)) {
+        Into(material).Append(
+            *mesh, within * glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(Euler(euler)));
+    }
+    // One shape per material under parent.
+    std::vector<MeshRenderer*> Build(MineBuilder& b, const std::string& name, Transform* parent) {
+        std::vector<MeshRenderer*> renderers;
+        for (auto& [material, mesh] : parts) {
+            SceneObject& shape = b.Shape(name, parent, mesh, material, {});
+            renderers.push_back(shape.GetComponent<MeshRenderer>());
+        }
+        return renderers;
+    }
+
+private:
+    Mesh& Into(const std::shared_ptr<Material>& material) {
+        for (auto& [kept, mesh] : parts) {
+            if (kept == material) return *mesh;
+        }
+        return *parts.emplace_back(material, std::make_shared<Mesh>()).second;
+    }
+    std::vector<std::pair<std::shared_ptr<Material>, std::shared_ptr<Mesh>>> parts;
+};
+
 // The pose of the pivot (at the lower hand) whose pick has its haft along `haft` and its point's
 // tip at `tip`, the point turned towards `bite`: position and Euler angles in the camera's space.
 std::pair<glm::vec3, glm::vec3> PickPose(glm::vec3 tip, glm::vec3 haft, glm::vec3 bite) {
@@ -206,21 +239,23 @@ void BuildPickAxe(NightBuilder& b) {
     SceneObject& pivot = b.Node("PickPivot", &root.GetTransform(), {0.3f, -10.0f, 0.4f});
     pick.myPivot = &pivot.GetTransform();
     Transform* p = &pivot.GetTransform();
-    b.Shape("Haft", p, MeshBuilder::Cylinder(0.02f, kHaft + 0.12f, 10), b.m.timber,
-            {0, kHaft * 0.5f - 0.04f, 0});
-    b.Shape("Eye", p, MeshBuilder::Box({0.055f, 0.085f, 0.07f}), b.m.ironDark, {0, kHaft, 0});
-    b.Shape("Point", p, Spike(0.022f, kPointReach - 0.03f), b.m.ironDark, {0, kHaft, 0.03f});
-    b.Shape("Adze", p, MeshBuilder::Box({0.075f, 0.018f, 0.17f}), b.m.rust,
-            {0, kHaft - 0.01f, -0.11f}, {-12, 0, 0});
-    SceneObject& tip = b.Node("PickTip", p, {0, kHaft, kPointReach});
-    pick.hitPivot = &tip.GetTransform();
+    Assembly tool;
+    tool.Add(MeshBuilder::Cylinder(0.02f, kHaft + 0.12f, 10), b.m.timber,
+             {0, kHaft * 0.5f - 0.04f, 0});
+    tool.Add(MeshBuilder::Box({0.055f, 0.085f, 0.07f}), b.m.ironDark, {0, kHaft, 0});
+    tool.Add(Spike(0.022f, kPointReach - 0.03f), b.m.ironDark, {0, kHaft, 0.03f});
+    tool.Add(MeshBuilder::Box({0.075f, 0.018f, 0.17f}), b.m.rust, {0, kHaft - 0.01f, -0.11f},
+             {-12, 0, 0});
     // Both hands on the haft, the forearms running back towards the player.
     for (float grip : {0.0f, 0.26f}) {
-        b.Shape("Fist", p, MeshBuilder::Box({0.06f, 0.075f, 0.075f}), b.m.skin, {0, grip, 0});
-        SceneObject& arm = b.Node("Arm", p, {0, grip - 0.02f, -0.03f}, {-60, 0, 0});
-        b.Shape("Forearm", &arm.GetTransform(), MeshBuilder::Cylinder(0.045f, 0.42f, 10),
-                b.m.sleeve, {0, -0.22f, 0});
+        tool.Add(MeshBuilder::Box({0.06f, 0.075f, 0.075f}), b.m.skin, {0, grip, 0});
+        const glm::mat4 arm = glm::translate(glm::mat4(1.0f), {0, grip - 0.02f, -0.03f}) *
+                              glm::mat4_cast(Euler(-60, 0, 0));
+        tool.Add(MeshBuilder::Cylinder(0.045f, 0.42f, 10), b.m.sleeve, {0, -0.22f, 0}, {}, arm);
     }
+    tool.Build(b, "Pick", p);
+    SceneObject& tip = b.Node("PickTip", p, {0, kHaft, kPointReach});
+    pick.hitPivot = &tip.GetTransform();
 
     // The swing: slow as the pick is drawn, fast as it comes down.
     pick.hitCurve = AnimationCurve(
@@ -284,36 +319,31 @@ void BuildBomb(NightBuilder& b) {
     Transform* body = &bomb.GetTransform();
     auto dynamite = std::make_shared<Material>("Dynamite");
     dynamite->SetColor("_Color", {0.38f, 0.09f, 0.07f, 1});
-    auto part = [&](SceneObject& shape) {
-        controller.myRenderers.emplace_back(shape.GetComponent<MeshRenderer>());
-    };
+    Assembly charge;
     for (const glm::vec2 at :
          {glm::vec2{0, 0.045f}, glm::vec2{-0.05f, 0.0f}, glm::vec2{0.05f, 0.0f},
           glm::vec2{-0.025f, -0.045f}, glm::vec2{0.025f, -0.045f}}) {
-        part(b.Shape("Stick", body, MeshBuilder::Cylinder(0.026f, 0.3f, 12), dynamite,
-                     {at.x * 1.6f, 0.06f + at.y, -0.045f}, {0, 0, 90}));
+        charge.Add(MeshBuilder::Cylinder(0.026f, 0.3f, 12), dynamite,
+                   {at.x * 1.6f, 0.06f + at.y, -0.045f}, {0, 0, 90});
     }
     for (float x : {-0.09f, 0.09f}) {
-        part(b.Shape("Band", body, MeshBuilder::Box({0.018f, 0.15f, 0.1f}), b.m.ironDark,
-                     {x, 0.06f, -0.045f}));
+        charge.Add(MeshBuilder::Box({0.018f, 0.15f, 0.1f}), b.m.ironDark, {x, 0.06f, -0.045f});
     }
-    part(b.Shape("Clock", body, MeshBuilder::Box({0.19f, 0.075f, 0.045f}), b.m.rust,
-                 {0, 0.06f, -0.115f}));
-    auto glass = Glowing("Clock glass", {0.05f, 0.02f, 0.02f, 1});
-    part(b.Shape("Glass", body, MeshBuilder::Box({0.16f, 0.05f, 0.004f}), glass,
-                 {0, 0.06f, -0.138f}));
+    charge.Add(MeshBuilder::Box({0.19f, 0.075f, 0.045f}), b.m.rust, {0, 0.06f, -0.115f});
+    charge.Add(MeshBuilder::Box({0.16f, 0.05f, 0.004f}),
+               Glowing("Clock glass", {0.05f, 0.02f, 0.02f, 1}), {0, 0.06f, -0.138f});
     // The wires from the clock to the caps in the charges, and the fuse coiled over them.
     auto wire = std::make_shared<Material>("Wire");
     wire->SetColor("_Color", {0.55f, 0.42f, 0.14f, 1});
     for (int i = 0; i < 4; ++i) {
-        const float x = -0.075f + i * 0.05f;
-        part(b.Shape("Wire", body, MeshBuilder::Cylinder(0.004f, 0.11f, 5), wire,
-                     {x, 0.125f, -0.09f}, {60, 0, i % 2 == 0 ? 12.0f : -12.0f}));
+        charge.Add(MeshBuilder::Cylinder(0.004f, 0.11f, 5), wire,
+                   {-0.075f + i * 0.05f, 0.125f, -0.09f}, {60, 0, i % 2 == 0 ? 12.0f : -12.0f});
     }
-    part(b.Shape("Fuse", body, MeshBuilder::Cylinder(0.006f, 0.24f, 6), wire,
-                 {0.12f, 0.11f, -0.06f}, {0, 0, 35}));
-    part(b.Shape("Cap", body, MeshBuilder::Cylinder(0.012f, 0.04f, 8), b.m.ironDark,
-                 {0.175f, 0.2f, -0.06f}, {0, 0, 35}));
+    charge.Add(MeshBuilder::Cylinder(0.006f, 0.24f, 6), wire, {0.12f, 0.11f, -0.06f}, {0, 0, 35});
+    charge.Add(MeshBuilder::Cylinder(0.012f, 0.04f, 8), b.m.ironDark, {0.175f, 0.2f, -0.06f},
+               {0, 0, 35});
+    for (MeshRenderer* renderer : charge.Build(b, "Charge", body))
+        controller.myRenderers.emplace_back(renderer);
 
     // The display: minutes, separator and seconds in red, behind the glass.
     const std::array<Handle<TextMesh>*, 5> digits{&controller.myTextMinF, &controller.myTextMinS,

@@ -101,7 +101,7 @@ struct NightSceneTuning {
     // The lamp the player carries at the face (it stays where the player leaves it).
     Color digLampColor{1.0f, 0.64f, 0.34f, 1.0f};
     float digLampIntensity = 0.65f;
-    float digLampRange = 6.0f;
+    float digLampRange = 5.0f;
     // How far the pick's head reaches along the line to the block it strikes.
     float pickReach = 1.9f;
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};

@@ -149,15 +149,16 @@ Routine Block::BrokenUpdate() {
     Engine& engine = GetEngine();
     // Taps no longer find it.
     if (auto* collider = GetGameObject().GetComponentInChildren<BoxCollider>()) Destroy(*collider);
+    // The break's own effect first: pieces that lie in it join the physics before they are thrown.
+    if (brokenEffect) brokenEffect->SetActive(true);
     for (const Handle<Rigidbody>& body : myBoxesRigidbody) {
         if (!body) continue;
         body->isKinematic = false;
-        body->AddForce(engine.random.OnUnitSphere() * kBreakSpeed, ForceMode::VelocityChange);
+        body->SetVelocity(body->Velocity() + engine.random.OnUnitSphere() * kBreakSpeed);
     }
     for (const Handle<MeshRenderer>& face : {blockFace, blockFaceCracks, blockFaceCracksSmall}) {
         if (face) face->SetEnabled(false);
     }
-    if (brokenEffect) brokenEffect->SetActive(true);
 
     float t = 0.0f;
     const glm::vec3 start =

@@ -42,8 +42,8 @@ public:
     Handle<NightLink> game;
     Handle<PlayerPreferences> playerPrefs;
 
-    // Not the game's own state: the dust and the crumbling sound of the break, shown when the
-    // block breaks (its particles and sound start as it is activated). May be null.
+    // Not the game's own state: what the break shows as it begins (the dust and the crumbling
+    // sound start as it is activated; the pieces may lie in it, unseen until then). May be null.
     Handle<SceneObject> brokenEffect;
 
     void Hit() override;
