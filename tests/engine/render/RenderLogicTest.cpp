@@ -231,7 +231,8 @@ TEST_F(RenderLogicTest, ACutOutThatCutsAwayEveryPixelIsNotDrawn) {
     const Case cases[] = {
         {1.0f, 1.0f, false}, {0.8f, 1.0f, true}, {0.8f, 0.5f, false}, {0.4f, 0.5f, true}};
     auto texture = std::make_shared<Texture>(Image(2, 2));
-    for (size_t i = 3; i < texture->image.rgba.size(); i += 4) texture->image.rgba[i] = i == 3 ? 230 : 20;
+    for (size_t i = 3; i < texture->image.rgba.size(); i += 4)
+        texture->image.rgba[i] = i == 3 ? 230 : 20;
     texture->MarkChanged();
     for (const Case& c : cases) {
         auto cracks = std::make_shared<Material>("Cracks", RenderQueue::Cutout);
