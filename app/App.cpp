@@ -14,6 +14,7 @@
 #include "game/content/Texts.h"
 #include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/shell/Loader.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -80,6 +81,7 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     : options(chosen), engine(std::move(platform)) {
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
+    PlayerPreferences::SetReducedFlashesForRun(options.reducedFlashes);
     RegisterScenes(engine.scenes);
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
@@ -100,6 +102,7 @@ App::~App() {
     GamesService::Install(nullptr);
     NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
     PlayerPreferences::SetPreferenceStore(nullptr);
+    PlayerPreferences::SetReducedFlashesForRun(false);
     SingletonSearch::SetEngine(nullptr);
 }
 
@@ -151,12 +154,13 @@ std::optional<std::string> App::Start() {
     StartLocalization(Localization::Instance(), {}, platform.DeviceLocale());
 
     if (options.night) {
-        // Straight into the night: the run's own objects first, as the loader makes them; the
-        // night is loaded at the end of the first frame, once they have started (and so been
-        // marked to survive loads).
+        // Straight into the night: the run's own objects first, as the loader makes them, and
+        // the loader's sign-in and cancelling of reminders; the night is loaded at the end of
+        // the first frame, once the objects have started (and so been marked to survive loads).
         CreateAppLifetimeObjects(engine);
         if (PlayerPreferences* prefs = PlayerPreferences::Instance())
             prefs->SetCurrentNight(*options.night - 1);
+        Loader::StartServices();
         engine.scenes.LoadScene(2);
     } else {
         engine.scenes.LoadNow(options.scene.value_or(0));

@@ -30,7 +30,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
-    // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
+    // How the desktop games service answers: "ok", "fail" (sign-in refused), "offline" or
+    // "reports-fail" (signed in, every report refused).
     std::string gamesService = "ok";
     // Start straight in the night scene with this night (1..5), skipping the loader and the menu.
     std::optional<int> night;
@@ -39,6 +40,8 @@ struct Options {
     std::optional<int> scene;
     // Print the renderer's draw calls and state changes (stderr, and in state lines).
     bool stats = false;
+    // Reduced flashes for this run, whatever the saved setting says.
+    bool reducedFlashes = false;
 };
 
 // Options, or the one line that says what is wrong with the command line.

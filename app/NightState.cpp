@@ -6,6 +6,9 @@
 #include "engine/render/Camera.h"
 #include "game/machinery/BlockController.h"
 #include "game/night/Game.h"
+#include "game/threats/Eyes.h"
+#include "game/threats/Monster.h"
+#include "game/threats/Scare.h"
 
 namespace gk {
 
@@ -58,6 +61,22 @@ void WriteNightFields(JsonWriter& json) {
         json.Value("isBombSet", bomb->isSet);
         json.Value("bombTime", bomb->bombTimer);
     }
+    json.Value("monsterMeter",
+               game->monsterController ? game->monsterController->monsterMeter : 0.0f);
+    // The scares made and not yet over, by their names, in the order they were made.
+    const Scene& scene = game->GetEngine().scene;
+    json.BeginArray("scares");
+    for (const auto& object : scene.Objects()) {
+        if (!object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
+        const Monster* monster = object->GetComponent<Monster>();
+        const Scare* scare = object->GetComponent<Scare>();
+        if ((monster && monster->IsScaring()) || (scare && scare->IsScaring()))
+            json.Element(std::string_view(object->name));
+    }
+    json.EndArray();
+    int eyes = 0;
+    for (const Eyes* pair : scene.FindObjectsOfType<Eyes>()) eyes += pair->IsShowing() ? 1 : 0;
+    json.Value("eyes", eyes);
 }
 
 const SceneObject* FindScriptObject(const Engine& engine, std::string_view name) {

@@ -7,6 +7,7 @@
 #include "game/content/Icons.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/content/NightSceneThreats.h"
 #include "game/night/Game.h"
 
 namespace gk::content {
@@ -40,6 +41,7 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildBomb(builder);
     BuildWind(builder, tunnels);
     BuildHud(builder);
+    BuildThreats(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
 
     // Every sound of the night goes through one mix, which the night mutes and unmutes.

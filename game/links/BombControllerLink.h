@@ -19,8 +19,6 @@ public:
     virtual void Explode(bool effectOnly) = 0;
     // Out of play: the clock and the display stop.
     virtual void Stop() = 0;
-    // Shows or hides the digits of its display.
-    virtual void SetDisplayRenderer(bool state) = 0;
 };
 
 }  // namespace gk

@@ -56,7 +56,8 @@ public:
     void SetActive(bool state) override;
     void Explode(bool effectOnly) override;
     void Stop() override;
-    void SetDisplayRenderer(bool state) override;
+    // Shows or hides the five digit texts.
+    void SetDisplayRenderer(bool state);
 
     void Start() override;
     void Update() override;
