@@ -34,7 +34,7 @@ std::filesystem::path BenchFolder() {
 bool Run(App& app, const std::string& text) {
     auto parsed = ParseScript("bench.txt", text, app.GetEngine().GetPlatform().ScreenSize());
     if (std::holds_alternative<std::string>(parsed)) return false;
-    return ScriptRunner(app).Run(std::get<Script>(parsed)) == 0;
+    return ScriptRunner(app, std::get<Script>(parsed)).Run() == 0;
 }
 
 // The app in the night with the player at rest at the face; null when it did not get there.
