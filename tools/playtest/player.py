@@ -10,6 +10,7 @@ it plays.
 """
 
 import math
+import random
 
 TUNNELS = ["tunnel1", "tunnel2", "tunnel3", "tunnel4"]
 
@@ -24,6 +25,7 @@ PULL_COST = 3.5         # battery one pull uses beyond the start (lent back on t
 SCARE_METER = 30.0      # meter (percent) at which a charged scare button is worth a trip...
 URGENT_METER = 50.0     # ...and at which it is urgent
 SCARE_REST = 10.0       # seconds between two presses of the scare button (it recharges)
+REACTION = (0.25, 0.45)  # seconds a player takes to see what calls and reach a new control
 DIG_MARGIN = 25.0       # seconds of clock kept in hand beyond the dig still to do
 # Urgency: 3 a torch blown out, 2 a need that cannot wait, 1 one that can; the dig comes
 # between the two, and the dig face is left only for what cannot wait.
@@ -49,7 +51,7 @@ class NightResult:
         self.highest_meter = 0.0
         self.dark_seconds = 0.0     # torch-seconds with a torch out
         self.overloads = 0
-        self.end_screen = "none"
+        self.end_screen = None      # the end screen shown, where the game tells it
         self.game_seconds = 0.0
         self.frames = 0
 
@@ -75,6 +77,8 @@ class Player:
         self.last_scare = -100.0
         self.last_visit = [-100.0] * 4
         self.finishing = False
+        self.hand = random.Random(seed)  # the player's own pace, the same for a seed each time
+        self.last_press = None  # the control the finger is on, to go on pressing at once
 
     # ---- what the state says ----------------------------------------------------------------
 
@@ -102,6 +106,14 @@ class Player:
         if self.ended() and not self.finishing:
             raise NightOver()
         return self.state
+
+    def press(self, control, *commands):
+        """Presses a control: a player's finger reaches a new one only after a reaction time
+        (seeing what calls, then moving), while going on with the same one is at once."""
+        if control != self.last_press:
+            self.send(f"wait {self.hand.uniform(*REACTION):.2f}")
+        self.last_press = control
+        return self.send(*commands)
 
     def observe(self, before):
         s, r = self.state, self.result
@@ -215,7 +227,7 @@ class Player:
                 tasks.append((need + 0.1, "tunnel", i))
         need = self.air_need()
         if need:
-            tasks.append((need, "vent", None))
+            tasks.append((need + 0.2, "vent", None))  # thin air burns the torches faster
         need = self.scare_need()
         if need:
             tasks.append((need - 0.05, "tunnel", self.scare_tunnel()))
@@ -251,15 +263,16 @@ class Player:
             if self.room == room:
                 return True
             if self.room != "tunnels":
-                self.send("back", f"wait {self.settle_time('tunnels'):.2f}")
+                self.press("back", "back", f"wait {self.settle_time('tunnels'):.2f}")
                 continue
             if room in TUNNELS:
                 self.still_view()  # the tunnel mouths glide past the vent room's arrow
-                self.send(f"tapobject {room_index(room) + 1}", f"wait {self.settle_time(room):.2f}")
+                self.press(room, f"tapobject {room_index(room) + 1}",
+                           f"wait {self.settle_time(room):.2f}")
             elif room == "vent":
-                self.send("click ButtonVentRoom", f"wait {self.settle_time(room):.2f}")
+                self.press(room, "click ButtonVentRoom", f"wait {self.settle_time(room):.2f}")
             elif room == "dig":
-                self.send("click ButtonDigRoom", f"wait {self.settle_time(room):.2f}")
+                self.press(room, "click ButtonDigRoom", f"wait {self.settle_time(room):.2f}")
             if self.room == "tunnels":
                 self.send("wait 0.3")  # a gesture or a walk still under way
         return self.room == room
@@ -293,7 +306,7 @@ class Player:
                 return
             seconds = min(3.0, max(0.2, missing / self.pour_rate if self.pour_rate else 0.5))
             before = t["fuel"] + self.burn[i] * seconds
-            self.send(f"hold ButtonAddFuel {seconds:.2f}")
+            self.press("fuel", f"hold ButtonAddFuel {seconds:.2f}")
             if self.room != TUNNELS[i]:
                 return
             poured = self.torch(i)["fuel"] - before
@@ -303,7 +316,8 @@ class Player:
 
     def scare(self):
         self.last_scare = self.now
-        self.send("click ButtonScare", "wait 1.05")  # the gesture holds the player for a second
+        # The gesture holds the player for a second.
+        self.press("scare", "click ButtonScare", "wait 1.05")
 
     def in_vent(self):
         if not self.go("vent"):
@@ -316,7 +330,7 @@ class Player:
             if s["power"] < self.pull_needs() or s["oxygen"] > 96.0 or s["fanPower"] > 1.8:
                 return
             # The start's drain is lent back on the frame after the release.
-            self.send(f"hold VentStartCollider {CRANK_PULL:.2f}", "frames 1")
+            self.press("engine", f"hold VentStartCollider {CRANK_PULL:.2f}", "frames 1")
 
     def at_face(self):
         if not self.go("dig"):
@@ -333,7 +347,7 @@ class Player:
             lives, slot = min(standing)
             seconds = min(2.5, lives * self.strike_time + 0.1)
             before = self.state["blocks"][slot]
-            self.send(f"hold Block{slot} {seconds:.2f}")
+            self.press(slot, f"hold Block{slot} {seconds:.2f}")
             after = self.state["blocks"][slot]
             struck = (before["lives"] - after["lives"] if after["depth"] == before["depth"]
                       else before["lives"])
