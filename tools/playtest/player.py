@@ -153,7 +153,8 @@ class Player:
         strikes = sum(b["lives"] for b in standing)
         strikes += max(0, to_break - len(standing)) * self.first_lives
         layers = max(0, math.ceil(to_break / 6) - 1)
-        return strikes * self.strike_time + layers * 1.5 + 4.0
+        reach = sum(REACTION) / 2  # the finger moves on to each block in turn
+        return strikes * self.strike_time + to_break * reach + layers * 1.5 + 4.0
 
     def kept_torches(self):
         """The torches the spare fuel can keep burning to the blast: the cheapest first."""
