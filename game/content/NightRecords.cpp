@@ -136,7 +136,7 @@ const std::array<NightSettings, kNightCount> kRecords{{
     // Night 3: the torches start uneven and one is small, so the player must watch them apart;
     // the air thins quicker and the battery recharges slower.
     {
-        .fuelAmount = 750,
+        .fuelAmount = 700,
         .fuelAddIncrement = 12,
         .fuelExtraConsumptionMin = 0.1f,
         .fuelExtraConsumptionMax = 1.4f,
@@ -200,7 +200,7 @@ const std::array<NightSettings, kNightCount> kRecords{{
     // Night 4: a thin stock poured in slowly, hungry torches, frequent gusts; engine starts cost
     // more and overload sooner; the monster stirs fast and scares less easily.
     {
-        .fuelAmount = 650,
+        .fuelAmount = 640,
         .fuelAddIncrement = 10,
         .fuelExtraConsumptionMin = 0.15f,
         .fuelExtraConsumptionMax = 1.6f,
@@ -257,7 +257,7 @@ const std::array<NightSettings, kNightCount> kRecords{{
         .monsterMeterScareOff = 16,
         .monsterMeterScareOffBonus = 8,
         .monsterMeterScareOffDelay = 8,
-        .monsterMeterScareTreshold = 72,
+        .monsterMeterScareTreshold = 58,
         .monsterMeterScareChance = 35,
         .monsterMeterScareTimer = 6,
     },
@@ -265,7 +265,7 @@ const std::array<NightSettings, kNightCount> kRecords{{
     // almost every check, air that runs out in minutes, a weak battery, the deepest wall of
     // the hardest rock, and a monster that strikes at the first chance.
     {
-        .fuelAmount = 600,
+        .fuelAmount = 625,
         .fuelAddIncrement = 9,
         .fuelExtraConsumptionMin = 0.175f,
         .fuelExtraConsumptionMax = 1.7f,
@@ -323,7 +323,7 @@ const std::array<NightSettings, kNightCount> kRecords{{
         .monsterMeterScareOffBonus = 7.5f,
         .monsterMeterScareOffDelay = 8.5f,
         .monsterMeterScareTreshold = 71,
-        .monsterMeterScareChance = 37.5f,
+        .monsterMeterScareChance = 36,
         .monsterMeterScareTimer = 5.5f,
     },
 }};
