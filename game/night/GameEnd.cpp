@@ -16,6 +16,7 @@ void Game::DestroyedBlocks() {
     if (blockController &&
         blockController->currentBlockProgress >= blockController->targetBlockProgress) {
         advanceCamera();
+        HideDigHint();
         if (pickAxe) pickAxe->SetActive(false);
         if (bombController) {
             bombController->SetActive(true);
