@@ -14,6 +14,7 @@
 #include "game/content/Texts.h"
 #include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/shell/Loader.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -151,12 +152,13 @@ std::optional<std::string> App::Start() {
     StartLocalization(Localization::Instance(), {}, platform.DeviceLocale());
 
     if (options.night) {
-        // Straight into the night: the run's own objects first, as the loader makes them; the
-        // night is loaded at the end of the first frame, once they have started (and so been
-        // marked to survive loads).
+        // Straight into the night: the run's own objects first, as the loader makes them, and
+        // the loader's sign-in and cancelling of reminders; the night is loaded at the end of
+        // the first frame, once the objects have started (and so been marked to survive loads).
         CreateAppLifetimeObjects(engine);
         if (PlayerPreferences* prefs = PlayerPreferences::Instance())
             prefs->SetCurrentNight(*options.night - 1);
+        Loader::StartServices();
         engine.scenes.LoadScene(2);
     } else {
         engine.scenes.LoadNow(options.scene.value_or(0));

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/Scenes.h"
+#include "game/shell/LocalGamesService.h"
 
 namespace gk {
 namespace {
@@ -83,7 +84,8 @@ const std::vector<Flag>& Flags() {
              o.seed = seed;
              return std::nullopt;
          }},
-        {"--script", "FILE", "play the commands in FILE, then quit",
+        {"--script", "FILE",
+         "play the commands in FILE (- reads them from standard input), then quit",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--script needs a file";
              o.script = std::filesystem::path(v);
@@ -105,11 +107,12 @@ const std::vector<Flag>& Flags() {
              o.frameTime = seconds;
              return std::nullopt;
          }},
-        {"--games-service", "ok|fail|offline",
-         "how the games service answers: signs in, refuses the sign-in, or is unreachable",
+        {"--games-service", "ok|fail|offline|reports-fail",
+         "how the games service answers: signs in, refuses the sign-in, is unreachable, or signs "
+         "in and fails every report",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
-             if (v != "ok" && v != "fail" && v != "offline") {
-                 return "--games-service needs ok, fail or offline, got " + Quoted(v);
+             if (!LocalGamesService::ParseMode(v)) {
+                 return "--games-service needs ok, fail, offline or reports-fail, got " + Quoted(v);
              }
              o.gamesService = std::string(v);
              return std::nullopt;

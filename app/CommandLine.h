@@ -30,7 +30,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
-    // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
+    // How the desktop games service answers: "ok", "fail" (sign-in refused), "offline" or
+    // "reports-fail" (signed in, every report refused).
     std::string gamesService = "ok";
     // Start straight in the night scene with this night (1..5), skipping the loader and the menu.
     std::optional<int> night;

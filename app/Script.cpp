@@ -153,6 +153,39 @@ const std::map<std::string_view, CommandForm>& Commands() {
 
 }  // namespace
 
+std::variant<std::optional<ScriptCommand>, std::string> ParseScriptLine(const std::string& fileName,
+                                                                        int lineNumber,
+                                                                        std::string_view line,
+                                                                        glm::ivec2 screenSize) {
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) return std::nullopt;
+    const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+    auto found = Commands().find(words[0]);
+    if (found == Commands().end()) return where + "unknown command " + Quoted(words[0]);
+    const CommandForm& form = found->second;
+    const std::vector<std::string_view> arguments(words.begin() + 1, words.end());
+    if (arguments.size() < form.minArguments || arguments.size() > form.maxArguments) {
+        return where + std::string(words[0]) + " takes " +
+               (form.minArguments == form.maxArguments
+                    ? std::to_string(form.minArguments)
+                    : std::to_string(form.minArguments) + " to " +
+                          std::to_string(form.maxArguments)) +
+               " argument" + (form.maxArguments == 1 ? "" : "s") + ", got " +
+               std::to_string(arguments.size()) + " (" + std::string(form.usage) + ")";
+    }
+    ScriptCommand command;
+    command.kind = form.kind;
+    command.line = lineNumber;
+    if (form.read) {
+        if (std::string error = form.read(arguments, screenSize, command); !error.empty()) {
+            return where + std::string(words[0]) + " " + error;
+        }
+    }
+    return command;
+}
+
 std::variant<Script, std::string> ParseScript(const std::string& fileName, std::string_view text,
                                               glm::ivec2 screenSize) {
     Script script;
@@ -162,40 +195,13 @@ std::variant<Script, std::string> ParseScript(const std::string& fileName, std::
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        const std::vector<std::string_view> words = Words(line);
-        if (words.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
-        auto found = Commands().find(words[0]);
-        if (found == Commands().end()) return where + "unknown command " + Quoted(words[0]);
-        const CommandForm& form = found->second;
-        const std::vector<std::string_view> arguments(words.begin() + 1, words.end());
-        if (arguments.size() < form.minArguments || arguments.size() > form.maxArguments) {
-            return where + std::string(words[0]) + " takes " +
-                   (form.minArguments == form.maxArguments
-                        ? std::to_string(form.minArguments)
-                        : std::to_string(form.minArguments) + " to " +
-                              std::to_string(form.maxArguments)) +
-                   " argument" + (form.maxArguments == 1 ? "" : "s") + ", got " +
-                   std::to_string(arguments.size()) + " (" + std::string(form.usage) + ")";
-        }
-        ScriptCommand command;
-        command.kind = form.kind;
-        command.line = lineNumber;
-        if (form.read) {
-            if (std::string error = form.read(arguments, screenSize, command); !error.empty()) {
-                return where + std::string(words[0]) + " " + error;
-            }
-        }
-        script.commands.push_back(std::move(command));
+        auto parsed =
+            ParseScriptLine(fileName, ++lineNumber, text.substr(at, end - at), screenSize);
+        if (auto* error = std::get_if<std::string>(&parsed)) return *error;
+        if (auto& command = std::get<std::optional<ScriptCommand>>(parsed))
+            script.commands.push_back(std::move(*command));
         if (end == text.size()) break;
+        at = end + 1;
     }
     return script;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The automation script: one command per line, '#' starts a comment, blank lines are skipped.
-// The whole file is read and checked before any frame runs.
+// A file is read and checked whole before any frame runs; from a pipe (`--script -`) each line is
+// checked and run as it arrives.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +61,10 @@ struct Script {
 [[nodiscard]] std::variant<Script, std::string> ParseScript(const std::string& fileName,
                                                             std::string_view text,
                                                             glm::ivec2 screenSize);
+// One line of a script: its command, none for a blank or comment line, or the line naming the
+// fault as ParseScript does.
+[[nodiscard]] std::variant<std::optional<ScriptCommand>, std::string> ParseScriptLine(
+    const std::string& fileName, int lineNumber, std::string_view line, glm::ivec2 screenSize);
 [[nodiscard]] std::variant<Script, std::string> LoadScript(const std::filesystem::path& path,
                                                            glm::ivec2 screenSize);
 

@@ -10,15 +10,36 @@
 
 namespace gk {
 
-int ScriptRunner::Run() {
+int ScriptRunner::Run(const Script& script) {
     for (const ScriptCommand& command : script.commands) {
         if (app.GetEngine().IsQuitting() || Interrupted()) break;
-        if (std::string error = Execute(command); !error.empty()) {
-            std::cerr << script.fileName << ":" << command.line << ": " << error << std::endl;
-            return 2;
-        }
+        if (const int status = Perform(script.fileName, command); status != 0) return status;
     }
     return 0;
+}
+
+int ScriptRunner::Run(std::istream& lines, const std::string& name) {
+    const glm::ivec2 screen = app.GetEngine().GetPlatform().ScreenSize();
+    std::string line;
+    for (int number = 1;
+         !app.GetEngine().IsQuitting() && !Interrupted() && std::getline(lines, line); ++number) {
+        auto parsed = ParseScriptLine(name, number, line, screen);
+        if (auto* error = std::get_if<std::string>(&parsed)) {
+            std::cerr << *error << std::endl;
+            return 2;
+        }
+        const auto& command = std::get<std::optional<ScriptCommand>>(parsed);
+        if (!command) continue;
+        if (const int status = Perform(name, *command); status != 0) return status;
+    }
+    return 0;
+}
+
+int ScriptRunner::Perform(const std::string& name, const ScriptCommand& command) {
+    const std::string error = Execute(command);
+    if (error.empty()) return 0;
+    std::cerr << name << ":" << command.line << ": " << error << std::endl;
+    return 2;
 }
 
 void ScriptRunner::RunFrames(int count) {

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/Script.h"
 
+#include <istream>
 #include <string>
 #include <variant>
 
@@ -16,13 +17,19 @@ namespace gk {
 
 class ScriptRunner {
 public:
-    ScriptRunner(App& app, const Script& script) : app(app), script(script) {}
+    explicit ScriptRunner(App& app) : app(app) {}
 
     // 0 when the script ran to its end (or the game quit on its way), 2 when a command could
     // not act (its line is printed to standard error).
-    int Run();
+    int Run(const Script& script);
+    // The same for commands read one line at a time as they arrive (a pipe from a program
+    // playing the game): each is checked and run before the next line is read, and a `state`
+    // line is written out at once. 2 also for a line that does not read as a command.
+    int Run(std::istream& lines, const std::string& name);
 
 private:
+    // 0, or 2 with the line naming the command's place and fault on standard error.
+    int Perform(const std::string& name, const ScriptCommand& command);
     // An error text when the command cannot act.
     std::string Execute(const ScriptCommand& command);
     void RunFor(double seconds);
@@ -36,7 +43,6 @@ private:
     void Enqueue(InputEventType type, glm::vec2 position, int finger = 0);
 
     App& app;
-    const Script& script;
 };
 
 }  // namespace gk

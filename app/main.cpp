@@ -28,9 +28,11 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
-    // The script is read and checked whole before anything runs or is written.
+    // A script file is read and checked whole before anything runs or is written; one from a
+    // pipe ("-") is read and run line by line once the game is up.
+    const bool piped = options.script && *options.script == "-";
     std::optional<Script> script;
-    if (options.script) {
+    if (options.script && !piped) {
         auto loaded = LoadScript(*options.script, options.size);
         if (auto* error = std::get_if<std::string>(&loaded)) {
             std::cerr << "gloamkeep: " << *error << std::endl;
@@ -73,15 +75,16 @@ int main(int argc, char** argv) {
         std::cerr << "gloamkeep: " << *fatal << std::endl;
         return 1;
     }
-    int status = 0;
-    if (script) {
-        status = ScriptRunner(app, *script).Run();
-        if (status != 0) return status;
-        if (!options.keepRunning) {
+    if (script || piped) {
+        // A command that cannot act ends the run too, and the game closes as a quit closes it
+        // (the quit step saves the run's progress) before the exit status says so.
+        ScriptRunner runner(app);
+        const int status = piped ? runner.Run(std::cin, "stdin") : runner.Run(*script);
+        if (status != 0 || !options.keepRunning) {
             app.GetEngine().Quit();
-            return 0;
+            return status;
         }
     }
     app.Run();
-    return status;
+    return 0;
 }

@@ -64,10 +64,9 @@ void AchievementReports::ReportAchievementProgress(Achievements achievementID, d
 }
 
 void AchievementReports::ReportIncrementalAchievementProgress(Achievements achievementID,
-                                                              int32_t steps, int32_t origSteps,
-                                                              std::shared_ptr<ReportBatch> batch) {
-    auto onDone = [achievementID, steps, origSteps, batch](bool success) {
-        OnIncrementalAchievementReported(achievementID, steps, origSteps, success, batch.get());
+                                                              int32_t steps, int32_t origSteps) {
+    auto onDone = [achievementID, steps, origSteps](bool success) {
+        OnIncrementalAchievementReported(achievementID, steps, origSteps, success);
     };
     GamesService* service = GamesService::Current();
     if (service == nullptr) {
@@ -107,58 +106,20 @@ void AchievementReports::OnAchievementReported(Achievements achievementID, doubl
 }
 
 void AchievementReports::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
-                                                          int32_t origSteps, bool success,
-                                                          ReportBatch* batch) {
+                                                          int32_t origSteps, bool success) {
+    const int32_t amount = origSteps >= 0 ? origSteps : steps;
     if (success) {
         Log::Info("Reported achievement " + EnumName(achievementID) + " with " +
                   std::to_string(steps));
         if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
             prefs->AchievementStepsReported()[static_cast<size_t>(Index(achievementID))] += steps;
+            prefs->OnPendingReported(achievementID, amount);
         }
         return;
     }
     Log::Info("Failed to report achievement " + EnumName(achievementID));
-    PlayerPreferences* prefs = TaggedPreferences();
-    if (prefs == nullptr) return;
-    const int32_t amount = origSteps >= 0 ? origSteps : steps;
-    SecuredInt* pending = nullptr;
-    switch (achievementID) {
-        case Achievements::greenpeace50:
-        case Achievements::greenpeace100:
-            pending = &prefs->greenPeaceToUpdate;
-            break;
-        case Achievements::hospital200:
-        case Achievements::hospital600:
-            pending = &prefs->hospitalToUpdate;
-            break;
-        case Achievements::miner30:
-        case Achievements::miner500:
-        case Achievements::miner3000:
-            pending = &prefs->brokenBlocksToUpdate;
-            break;
-        case Achievements::fireman500:
-        case Achievements::fireman30000:
-        case Achievements::fireman100000:
-            pending = &prefs->firemanToUpdate;
-            break;
-        // The death counters are cleared once reported, so a failed report gives them back too.
-        case Achievements::boom50:
-        case Achievements::boom500:
-            pending = &prefs->deathsByBombToUpdate;
-            break;
-        case Achievements::dontscare10:
-        case Achievements::dontscare100:
-        case Achievements::dontscare1000:
-            pending = &prefs->deathsToUpdate;
-            break;
-        default:
-            return;
-    }
-    if (batch != nullptr) {
-        if (batch->returned) return;
-        batch->returned = true;
-    }
-    *pending = *pending + amount;
+    if (PlayerPreferences* prefs = TaggedPreferences())
+        prefs->OnPendingFailed(achievementID, amount);
 }
 
 void AchievementReports::OnScoreReported(bool success) {

@@ -6,20 +6,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "game/progress/Achievements.h"
 #include "game/progress/GamesService.h"
 
 namespace gk {
-
-// The incremental reports sent from one pending counter at one time. Should several of them fail,
-// the amount goes back into the counter once, not once per failed report: the counter holds
-// events not yet reported, and a batch of 3 events that failed is still 3 events.
-struct ReportBatch {
-    bool returned = false;
-};
 
 class AchievementReports {
 public:
@@ -32,15 +24,15 @@ public:
 
     static void ReportAchievementProgress(Achievements achievementID, double progress);
     static void ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
-                                                     int32_t origSteps,
-                                                     std::shared_ptr<ReportBatch> batch = nullptr);
+                                                     int32_t origSteps);
     static void ReportScoreProgress(int64_t score);
 
-    // The result callbacks (public so the bookkeeping can be driven without a service).
+    // The result callbacks (public so the bookkeeping can be driven without a service). An
+    // incremental report took origSteps events from its pending counter (steps when origSteps
+    // is below 0); its answer tells PlayerPreferences whether they have arrived.
     static void OnAchievementReported(Achievements achievementID, double progress, bool success);
     static void OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
-                                                 int32_t origSteps, bool success,
-                                                 ReportBatch* batch = nullptr);
+                                                 int32_t origSteps, bool success);
     static void OnScoreReported(bool success);
     // "100" for 100.0, "12.5" for 12.5: the progress as the log shows it.
     [[nodiscard]] static std::string ProgressText(double progress);

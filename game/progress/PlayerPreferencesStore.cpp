@@ -84,6 +84,11 @@ void PlayerPreferences::WriteValueText(const std::string& stringKey, const std::
     preferenceStore->SetString(entryKey, AESKrypto().Encrypt(valueText));
 }
 
+void PlayerPreferences::DeleteValue(const std::string& stringKey) {
+    if (preferenceStore == nullptr) return;
+    preferenceStore->DeleteKey(AESKrypto().Encrypt(stringKey));
+}
+
 int32_t PlayerPreferences::GetIntValue(const std::string& stringKey, bool hasDefaultValue,
                                        const std::string& defaultValue) {
     return ParseInt(ReadValueText(stringKey, hasDefaultValue, defaultValue));

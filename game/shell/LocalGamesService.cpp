@@ -28,6 +28,7 @@ std::optional<LocalGamesService::Mode> LocalGamesService::ParseMode(std::string_
     if (text == "ok") return Mode::Ok;
     if (text == "fail") return Mode::Fail;
     if (text == "offline") return Mode::Offline;
+    if (text == "reports-fail") return Mode::ReportsFail;
     return std::nullopt;
 }
 
@@ -73,7 +74,7 @@ void LocalGamesService::Authenticate(Callback onDone) {
     Queue(
         "sign-in",
         [this] {
-            signedIn = mode == Mode::Ok;
+            signedIn = mode == Mode::Ok || mode == Mode::ReportsFail;
             return signedIn;
         },
         std::move(onDone));
@@ -85,7 +86,7 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
         "progress of " + achievementId,
         [this, achievementId, progress] {
             auto found = achievements.find(achievementId);
-            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            if (RefusesReports() || found == achievements.end()) return false;
             Achievement& a = found->second;
             a.progress = std::clamp(std::max(a.progress, progress), 0.0, 100.0);
             if (a.progress >= 100.0) a.unlocked = true;
@@ -103,7 +104,7 @@ void LocalGamesService::IncrementAchievement(const std::string& achievementId, i
         "steps of " + achievementId,
         [this, achievementId, steps] {
             auto found = achievements.find(achievementId);
-            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            if (RefusesReports() || found == achievements.end()) return false;
             Achievement& a = found->second;
             if (a.totalSteps <= 0 || steps <= 0) return false;
             a.steps =
@@ -125,7 +126,7 @@ void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboar
         "score on " + leaderboardId,
         [this, score, leaderboardId] {
             auto found = leaderboards.find(leaderboardId);
-            if (mode == Mode::Offline || !signedIn || found == leaderboards.end()) return false;
+            if (RefusesReports() || found == leaderboards.end()) return false;
             if (score > found->second) {
                 found->second = score;
                 store.SetString("leaderboard." + leaderboardId + ".best", std::to_string(score));

@@ -8,9 +8,13 @@
 // run replays exactly. The answer and its effect on the stored state are decided when it is
 // delivered, in the order the requests were made.
 //
+// A request not yet answered when the app closes is dropped without being carried out: the game
+// still counts what it reported as pending and sends it again after the next start.
+//
 // Modes (the --games-service flag): Ok signs in and takes reports; Fail refuses every sign-in;
-// Offline answers every request with a failure and writes nothing. A report while not signed in
-// fails, as does one for an achievement or leaderboard the service does not know.
+// Offline answers every request with a failure and writes nothing; ReportsFail signs in and then
+// fails every report and writes nothing. A report while not signed in fails, as does one for an
+// achievement or leaderboard the service does not know.
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +33,7 @@ namespace gk {
 
 class LocalGamesService final : public GamesService, public EngineSystem {
 public:
-    enum class Mode { Ok, Fail, Offline };
+    enum class Mode { Ok, Fail, Offline, ReportsFail };
     static constexpr int64_t kReplyFrames = 3;
 
     struct Achievement {
@@ -77,6 +81,9 @@ private:
     };
 
     void Queue(std::string what, std::function<bool()> apply, Callback onDone);
+    [[nodiscard]] bool RefusesReports() const {
+        return !signedIn || mode == Mode::Offline || mode == Mode::ReportsFail;
+    }
     void Save();
 
     PreferenceStore store;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{std::string_view(kHugeWord)},
                 "unknown option \"" + std::string(80, '9') + "...\" (try --help)"},
         BadCase{{"--games-service", "down"},
-                "--games-service needs ok, fail or offline, got \"down\""},
+                "--games-service needs ok, fail, offline or reports-fail, got \"down\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--keep-running"}, "--keep-running goes with --script"},
         BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
@@ -105,6 +105,14 @@ TEST(CommandLineTest, FrameTimeTakesItsWholeRangeEdgesIncluded) {
         auto parsed = Parse({"--frame-time", text});
         ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << text;
         EXPECT_DOUBLE_EQ(std::get<Options>(parsed).frameTime, std::stod(text));
+    }
+}
+
+TEST(CommandLineTest, GamesServiceTakesEachOfItsModes) {
+    for (std::string_view mode : {"ok", "fail", "offline", "reports-fail"}) {
+        auto parsed = Parse({"--games-service", mode});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << mode;
+        EXPECT_EQ(std::get<Options>(parsed).gamesService, mode);
     }
 }
 
