@@ -5,8 +5,13 @@
 
 namespace gk {
 
-void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
-    scenes[buildIndex] = Entry{std::move(name), std::move(builder)};
+SceneManager::~SceneManager() {
+    // A preparation still running is waited for: it may use what outlives the scenes only.
+    if (pending && pending->preparing.valid()) pending->preparing.wait();
+}
+
+void SceneManager::Register(int buildIndex, std::string name, Builder builder, Preparer preparer) {
+    scenes[buildIndex] = Entry{std::move(name), std::move(builder), std::move(preparer)};
 }
 
 int SceneManager::FindIndex(const std::string& name) const {
@@ -38,6 +43,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return operation;
     }
     operation->buildIndex = buildIndex;
+    if (const Preparer& prepare = scenes[buildIndex].preparer)
+        operation->preparing = std::async(std::launch::async, prepare);
     pending = operation;
     return operation;
 }
@@ -56,7 +63,14 @@ void SceneManager::ProcessLoads() {
     if (pending) {
         std::shared_ptr<AsyncOperation> operation = pending;
         if (operation->progress < 0.9f) {
-            operation->progress = 0.9f;  // the scene is ready to be built
+            // A headless run's frames wait for it: what they play must not hang on how fast
+            // the machine happens to be.
+            if (operation->preparing.valid() && engine.GetPlatform().IsHeadless())
+                operation->preparing.wait();
+            const bool prepared =
+                !operation->preparing.valid() ||
+                operation->preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            if (prepared) operation->progress = 0.9f;  // the scene is ready to be built
         } else if (operation->allowSceneActivation && requestedIndex < 0) {
             pending.reset();
             LoadNow(operation->buildIndex);
