@@ -49,17 +49,17 @@ void BuildSettingsScreen(MenuBuilder& b) {
     ui.Label("Title", s, {{0.5f, 1}, {0, -30}, {600, 64}}, "settings", 44);
 
     // The sound and the picture.
-    const float left = -300.0f;
-    ui.Bar("MasterVolume", s, {{0.5f, 0.5f}, {left, 200}, {480, 84}}, "masterVolume",
+    const float left = -285.0f;
+    ui.Bar("MasterVolume", s, {{0.5f, 0.5f}, {left, 200}, {460, 84}}, "masterVolume",
            shown(&PlayerSettings::masterVolume, 1.0f),
            Setting(b.settings, &PlayerSettings::SetMasterVolume));
-    ui.Bar("MusicVolume", s, {{0.5f, 0.5f}, {left, 110}, {480, 84}}, "musicVolume",
+    ui.Bar("MusicVolume", s, {{0.5f, 0.5f}, {left, 110}, {460, 84}}, "musicVolume",
            shown(&PlayerSettings::musicVolume, PlayerSettings::kDefaultMusicVolume),
            Setting(b.settings, &PlayerSettings::SetMusicVolume));
-    ui.Bar("EffectsVolume", s, {{0.5f, 0.5f}, {left, 20}, {480, 84}}, "effectsVolume",
+    ui.Bar("EffectsVolume", s, {{0.5f, 0.5f}, {left, 20}, {460, 84}}, "effectsVolume",
            shown(&PlayerSettings::effectsVolume, 1.0f),
            Setting(b.settings, &PlayerSettings::SetEffectsVolume));
-    ui.Bar("Brightness", s, {{0.5f, 0.5f}, {left, -70}, {480, 84}}, "brightness",
+    ui.Bar("Brightness", s, {{0.5f, 0.5f}, {left, -70}, {460, 84}}, "brightness",
            SliderOfGamma(shown(&PlayerSettings::brightness, 1.0f)),
            [held = Handle<PlayerSettings>(b.settings)](float value) {
                if (PlayerSettings* settings = held.Get())
@@ -68,7 +68,7 @@ void BuildSettingsScreen(MenuBuilder& b) {
     // The calibration picture: a symbol only just above black on black, which shows (just) when
     // the curve is right for the screen and the room.
     UiImage& frame =
-        ui.Image("CalibrationFrame", s, {{0.5f, 0.5f}, {left - 140, -185}, {206, 126}}, b.mt.dim);
+        ui.Image("CalibrationFrame", s, {{0.5f, 0.5f}, {left - 125, -185}, {206, 126}}, b.mt.dim);
     frame.raycastTarget = false;
     UiImage& well = ui.Image("Calibration", &frame.GetTransform(),
                              {{0.5f, 0.5f}, {0, 0}, {200, 120}}, Color::black);
@@ -76,12 +76,12 @@ void BuildSettingsScreen(MenuBuilder& b) {
     ui.Image("Symbol", &well.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {110, 110}},
              {14.0f / 255.0f, 14.0f / 255.0f, 14.0f / 255.0f, 1.0f}, "scare")
         .raycastTarget = false;
-    ui.Label("CalibrationHint", s, {{0.5f, 0.5f}, {left + 110, -185}, {260, 120}}, "brightnessHint",
+    ui.Label("CalibrationHint", s, {{0.5f, 0.5f}, {left + 115, -185}, {240, 120}}, "brightnessHint",
              20, TextAnchor::MiddleLeft);
 
     // The language, the quality, the switches.
-    const float right = 300.0f;
-    ui.Label("LanguageLabel", s, {{0.5f, 0.5f}, {right, 222}, {500, 30}}, "language", 22,
+    const float right = 275.0f;
+    ui.Label("LanguageLabel", s, {{0.5f, 0.5f}, {right, 222}, {460, 30}}, "language", 22,
              TextAnchor::MiddleLeft);
     std::vector<UiBuilder::Choice> languages;
     const std::vector<std::string> codes = PlayerSettings::Languages();
@@ -91,14 +91,14 @@ void BuildSettingsScreen(MenuBuilder& b) {
                              Localization::Instance().LanguageName(codes[i]).value_or(codes[i])});
         if (codes[i] == Localization::Instance().CurrentLanguage()) chosen = static_cast<int>(i);
     }
-    ui.Choices("Languages", s, {{0.5f, 0.5f}, {right, 176}, {500, 58}}, languages, chosen,
+    ui.Choices("Languages", s, {{0.5f, 0.5f}, {right, 176}, {460, 58}}, languages, chosen,
                [held = Handle<PlayerSettings>(b.settings), codes](int index) {
                    if (PlayerSettings* settings = held.Get())
                        settings->SetLanguage(codes[static_cast<size_t>(index)]);
                });
-    ui.Label("QualityLabel", s, {{0.5f, 0.5f}, {right, 122}, {500, 30}}, "quality", 22,
+    ui.Label("QualityLabel", s, {{0.5f, 0.5f}, {right, 122}, {460, 30}}, "quality", 22,
              TextAnchor::MiddleLeft);
-    ui.Choices("Qualities", s, {{0.5f, 0.5f}, {right, 76}, {500, 58}},
+    ui.Choices("Qualities", s, {{0.5f, 0.5f}, {right, 76}, {460, 58}},
                {{"QualityAuto", "qualityAuto", ""},
                 {"QualityHigh", "qualityHigh", ""},
                 {"QualityLow", "qualityLow", ""}},
@@ -107,16 +107,16 @@ void BuildSettingsScreen(MenuBuilder& b) {
                    if (PlayerSettings* settings = held.Get())
                        settings->SetQuality(static_cast<Quality>(index));
                });
-    ui.Switch("ReducedFlashes", s, {{0.5f, 0.5f}, {right, 8}, {500, 56}}, "reducedFlashes",
+    ui.Switch("ReducedFlashes", s, {{0.5f, 0.5f}, {right, 8}, {460, 56}}, "reducedFlashes",
               shown(&PlayerSettings::reducedFlashes, false),
               Setting(b.settings, &PlayerSettings::SetReducedFlashes));
-    ui.Switch("Vibration", s, {{0.5f, 0.5f}, {right, -56}, {500, 56}}, "vibration",
+    ui.Switch("Vibration", s, {{0.5f, 0.5f}, {right, -56}, {460, 56}}, "vibration",
               shown(&PlayerSettings::vibration, true),
               Setting(b.settings, &PlayerSettings::SetVibration));
-    ui.Switch("Captions", s, {{0.5f, 0.5f}, {right, -120}, {500, 56}}, "captions",
+    ui.Switch("Captions", s, {{0.5f, 0.5f}, {right, -120}, {460, 56}}, "captions",
               shown(&PlayerSettings::captions, false),
               Setting(b.settings, &PlayerSettings::SetCaptions));
-    menu.introToggle = &ui.Switch("IntroToggle", s, {{0.5f, 0.5f}, {right, -184}, {500, 56}},
+    menu.introToggle = &ui.Switch("IntroToggle", s, {{0.5f, 0.5f}, {right, -184}, {460, 56}},
                                   "storyIntro", shown(&PlayerSettings::storyIntro, true),
                                   Setting(b.settings, &PlayerSettings::SetStoryIntro));
 

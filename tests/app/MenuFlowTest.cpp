@@ -248,14 +248,16 @@ TEST_F(MenuFlowTest, ANarrowScreenStepsTheCameraBack) {
 TEST_F(MenuFlowTest, RatingAndThePrivacyPolicyOpenTheConfiguredLinks) {
     Open();
     ASSERT_EQ(Play("wait 3.2\nclick ButtonPrivacyPolicy\nclick ButtonAcceptGDPR\n"), 0);
-    EXPECT_EQ(Device().OpenedURLs(), (std::vector<std::string>{std::string(Menu::kPrivacyPolicyUrl)}))
+    EXPECT_EQ(Device().OpenedURLs(),
+              (std::vector<std::string>{std::string(Menu::kPrivacyPolicyUrl)}))
         << "the consent window's link";
     OpenAfterFirstStart();
     ASSERT_EQ(Play("wait 0.3\nclick ButtonRateUs\nclick ButtonSettings\nwait 0.3\n"
                    "click ButtonPrivacy\n"),
               0);
-    EXPECT_EQ(Device().OpenedURLs(), (std::vector<std::string>{std::string(Menu::kStorePageUrl),
-                                                               std::string(Menu::kPrivacyPolicyUrl)}));
+    EXPECT_EQ(Device().OpenedURLs(),
+              (std::vector<std::string>{std::string(Menu::kStorePageUrl),
+                                        std::string(Menu::kPrivacyPolicyUrl)}));
     EXPECT_NE(app->StateLine().find("\"openedURLs\":[\"" + std::string(Menu::kStorePageUrl)),
               std::string::npos);
     EXPECT_EQ(Menu::kStorePageUrl.substr(0, 8), "https://");
@@ -308,7 +310,10 @@ TEST_F(MenuFlowTest, SettingsChosenOnTheScreenAreKeptForTheNextRun) {
     PlayerSettings& settings = *PlayerSettings::Instance();
     EXPECT_NEAR(settings.musicVolume, 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(settings.brightness, 2.0f);
-    EXPECT_EQ(Named("ButtonBackSettings")->GetTransform().Children()[1]->GetGameObject()
+    EXPECT_EQ(Named("ButtonBackSettings")
+                  ->GetTransform()
+                  .Children()[1]
+                  ->GetGameObject()
                   .GetComponent<Text>()
                   ->text,
               "Zurück")
@@ -339,7 +344,12 @@ TEST_F(MenuFlowTest, TheFirstStartSpeaksTheDevicesLanguageAndTheChoiceIsKept) {
     Open();
     ASSERT_EQ(Play("wait 3.2\n"), 0);
     EXPECT_EQ(Localization::Instance().CurrentLanguage(), "es");
-    EXPECT_EQ(Named("GDPRWindow")->GetTransform().Children()[1]->GetGameObject().GetComponent<Text>()->text,
+    EXPECT_EQ(Named("GDPRWindow")
+                  ->GetTransform()
+                  .Children()[1]
+                  ->GetGameObject()
+                  .GetComponent<Text>()
+                  ->text,
               "Antes de bajar");
     ASSERT_EQ(Play("click ButtonAcceptGDPR\n"), 0);
     PlayerSettings::Instance()->SetLanguage("de");

@@ -25,9 +25,7 @@ protected:
         ASSERT_EQ(Play("wait 3.5\n"), 0);
         ASSERT_NE(Game::Instance(), nullptr);
     }
-    CaptionLine& Captions() {
-        return *app->GetEngine().scene.FindObjectOfType<CaptionLine>();
-    }
+    CaptionLine& Captions() { return *app->GetEngine().scene.FindObjectOfType<CaptionLine>(); }
     Game& TheGame() { return *Game::Instance(); }
 };
 

@@ -51,8 +51,8 @@ protected:
                 if (label) {
                     const std::vector<std::string> terms = texts.Terms(code);
                     if (std::find(terms.begin(), terms.end(), label->Term()) == terms.end()) {
-                        ADD_FAILURE() << where << ": \"" << label->Term() << "\" of " << object->name
-                                      << " has no " << code << " text";
+                        ADD_FAILURE() << where << ": \"" << label->Term() << "\" of "
+                                      << object->name << " has no " << code << " text";
                         continue;
                     }
                     Localization::Instance().SetLanguage(code);
@@ -102,8 +102,8 @@ TEST_F(MenuTextsTest, TheLoadersNameIsInEveryLanguageAndInsideItsBox) {
 }
 
 TEST_F(MenuTextsTest, TheGamesServicesScreensAreInEveryLanguageAndInsideTheirBoxes) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("gk-menu-texts-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("gk-menu-texts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::map<std::string, int32_t> achievements;
@@ -111,7 +111,8 @@ TEST_F(MenuTextsTest, TheGamesServicesScreensAreInEveryLanguageAndInsideTheirBox
             achievements[AchievementReports::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
         LocalGamesService service((folder / "games.db").string(), LocalGamesService::Mode::Ok,
                                   achievements, {AchievementReports::leaderboardNightsWon});
-        for (auto kind : {GamesServiceScreen::Kind::Achievements, GamesServiceScreen::Kind::Leaderboard}) {
+        for (auto kind :
+             {GamesServiceScreen::Kind::Achievements, GamesServiceScreen::Kind::Leaderboard}) {
             GamesServiceScreen& screen =
                 engine->CreateObject("GamesServiceScreen").AddComponent<GamesServiceScreen>();
             screen.kind = kind;
@@ -139,7 +140,8 @@ TEST_F(MenuTextsTest, EveryCaptionIsInEveryLanguageAndFitsTheCaptionLine) {
         const std::string term(CaptionTerm(caption));
         for (const std::string& code : texts.LanguageCodes()) {
             const std::vector<std::string> terms = texts.Terms(code);
-            ASSERT_NE(std::find(terms.begin(), terms.end(), term), terms.end()) << term << " " << code;
+            ASSERT_NE(std::find(terms.begin(), terms.end(), term), terms.end())
+                << term << " " << code;
             Localization::Instance().SetLanguage(code);
             ExpectFits(*text, texts.Translate(term), term + " (" + code + ")");
         }
