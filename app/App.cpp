@@ -83,6 +83,7 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     : options(chosen), engine(std::move(platform)) {
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
+    PlayerPreferences::SetReducedFlashesForRun(options.reducedFlashes);
     RegisterScenes(engine.scenes);
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
@@ -109,6 +110,7 @@ App::~App() {
     GamesService::Install(nullptr);
     NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
     PlayerPreferences::SetPreferenceStore(nullptr);
+    PlayerPreferences::SetReducedFlashesForRun(false);
     SingletonSearch::SetEngine(nullptr);
 }
 

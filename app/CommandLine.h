@@ -40,6 +40,8 @@ struct Options {
     std::optional<int> scene;
     // Print the renderer's draw calls and state changes (stderr, and in state lines).
     bool stats = false;
+    // Reduced flashes for this run, whatever the saved setting says.
+    bool reducedFlashes = false;
 };
 
 // Options, or the one line that says what is wrong with the command line.

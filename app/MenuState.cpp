@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/progress/PlayerPreferences.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/shell/LocalGamesService.h"
 #include "game/shell/Menu.h"
@@ -25,7 +26,8 @@ void WriteSettingsFields(JsonWriter& json) {
     json.Value("brightness", settings->brightness);
     json.Value("language", settings->CurrentLanguage());
     json.Value("quality", QualityName(settings->quality));
-    json.Value("reducedFlashes", settings->reducedFlashes);
+    const PlayerPreferences* prefs = PlayerPreferences::Instance();
+    json.Value("reducedFlashes", prefs && prefs->reducedFlashes);
     json.Value("vibration", settings->vibration);
     json.Value("captions", settings->captions);
     json.Value("storyIntro", settings->storyIntro);

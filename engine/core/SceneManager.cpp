@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Work.h"
 
 namespace gk {
 
@@ -44,7 +45,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     }
     operation->buildIndex = buildIndex;
     if (const Preparer& prepare = scenes[buildIndex].preparer)
-        operation->preparing = std::async(std::launch::async, prepare);
+        operation->preparing = StartWork(prepare);
     pending = operation;
     return operation;
 }
@@ -65,7 +66,8 @@ void SceneManager::ProcessLoads() {
         if (operation->progress < 0.9f) {
             // A headless run's frames wait for it: what they play must not hang on how fast
             // the machine happens to be.
-            if (operation->preparing.valid() && engine.GetPlatform().IsHeadless())
+            // Without threads it runs here, the frame waiting for it.
+            if (operation->preparing.valid() && (engine.GetPlatform().IsHeadless() || !kHasThreads))
                 operation->preparing.wait();
             const bool prepared =
                 !operation->preparing.valid() ||

@@ -1,8 +1,8 @@
 #include "game/content/MenuAssets.h"
 
-#include <future>
 #include <mutex>
 
+#include "engine/core/Work.h"
 #include "game/content/Icons.h"
 #include "game/content/MenuIcons.h"
 #include "game/content/MenuSounds.h"
@@ -23,7 +23,7 @@ const MenuAssets& MenuAssets::Get() {
     const std::lock_guard<std::mutex> lock(making);
     if (made) return *made;
     auto assets = std::make_unique<MenuAssets>();
-    auto make = [](auto function) { return std::async(std::launch::async, function); };
+    auto make = [](auto function) { return StartWork(function); };
     auto music = make([] { return MenuMusicLoop(); });
     auto caveIn = make([] { return CaveInRumble(); });
     auto groanFar = make([] { return CreatureGroan(false); });
@@ -49,7 +49,7 @@ const MenuAssets& MenuAssets::Get() {
 }
 
 void MenuAssets::Prepare() {
-    auto mine = std::async(std::launch::async, [] { NightAssets::Get(NightSceneTuning{}); });
+    auto mine = StartWork([] { NightAssets::Get(NightSceneTuning{}); });
     Get();
     mine.get();
 }

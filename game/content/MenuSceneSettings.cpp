@@ -12,6 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/MenuSceneBuild.h"
+#include "game/progress/PlayerPreferences.h"
+#include "game/progress/PlayerPreferences.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/shell/Menu.h"
 
@@ -107,9 +109,13 @@ void BuildSettingsScreen(MenuBuilder& b) {
                    if (PlayerSettings* settings = held.Get())
                        settings->SetQuality(static_cast<Quality>(index));
                });
+    // Fewer flashes is the progress object's setting, which the scares read.
+    PlayerPreferences* prefs = PlayerPreferences::Instance();
     ui.Switch("ReducedFlashes", s, {{0.5f, 0.5f}, {right, 8}, {460, 56}}, "reducedFlashes",
-              shown(&PlayerSettings::reducedFlashes, false),
-              Setting(b.settings, &PlayerSettings::SetReducedFlashes));
+              prefs && prefs->reducedFlashes,
+              [held = Handle<PlayerPreferences>(prefs)](bool on) {
+                  if (PlayerPreferences* p = held.Get()) p->SetReducedFlashes(on);
+              });
     ui.Switch("Vibration", s, {{0.5f, 0.5f}, {right, -56}, {460, 56}}, "vibration",
               shown(&PlayerSettings::vibration, true),
               Setting(b.settings, &PlayerSettings::SetVibration));

@@ -28,9 +28,12 @@ struct MenuSceneTuning {
     Color ambientLight{0.06f, 0.07f, 0.11f, 1.0f};
     float fogStartDistance = 5.0f;
     float fogEndDistance = 26.0f;
-    // Where the eyes in the dark will look out from: deep in the gallery, past the torches.
-    glm::vec3 eyesZoneCentre{0.4f, 1.3f, 15.5f};
-    glm::vec3 eyesZoneSize{2.6f, 1.2f, 2.0f};
+    // Where the eyes in the dark look out from: deep in the gallery, past the torches; and how
+    // long the spawner waits between its tries (sooner than in a night: the menu is short).
+    glm::vec3 eyesZoneCentre{0.4f, 1.3f, 15.0f};
+    glm::vec3 eyesZoneSize{2.4f, 1.0f, 2.0f};
+    float eyesTimeoutMin = 2.0f;
+    float eyesTimeoutMax = 6.0f;
 
     // The menu's gusts come more often than a night's, and only dim the torches.
     float windTimeoutMin = 7.0f;

@@ -1,20 +1,23 @@
 // The gallery behind the menu's screens: a mine tunnel running away from the view, propped with
-// timber, rails down its floor, two torches burning on its walls, the draught that never stops,
-// and the gusts that come down it now and then and dim the torches.
+// timber, rails down its floor, two torches burning on its walls, eyes in the dark beyond them, the
+// draught that never stops, and the gusts that come down it now and then and dim the torches.
 
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WindZone.h"
 #include "game/content/MenuSceneBuild.h"
 #include "game/content/NightAssets.h"
+#include "game/content/NightSceneThreats.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
 #include "game/presentation/ShowWhileEmitting.h"
 #include "game/shell/Menu.h"
+#include "game/threats/EyesController.h"
 #include "game/threats/LightFlicker.h"
 
 namespace gk::content {
@@ -81,8 +84,18 @@ void BuildGallery(MenuBuilder& b) {
     fire.spatialBlend = 0.4f;
     menu.torchAudio = &fire;
 
-    // EYES: the eyes in the dark look out of the far gallery, beyond the torches' light
-    // (mt.eyesZoneCentre, mt.eyesZoneSize); their controller is set on menu.eyes here.
+    // The eyes in the dark look out of the far gallery, beyond the torches' light.
+    SceneObject& eyesObject = b.Node("MenuEyes", g);
+    EyesController& eyes = eyesObject.AddComponent<EyesController>();
+    eyes.eyesTemplates = EyePairs();
+    eyes.spawnTimeoutMin = mt.eyesTimeoutMin;
+    eyes.spawnTimeoutMax = mt.eyesTimeoutMax;
+    SceneObject& zone = b.Node("EyesSpawn", g, mt.eyesZoneCentre);
+    BoxCollider& area = zone.AddComponent<BoxCollider>();
+    area.isTrigger = true;
+    area.size = mt.eyesZoneSize;
+    eyes.eyesSpawn.emplace_back(&zone.GetTransform());
+    menu.eyes = &eyes;
 
     // The wind: a zone at each torch, the dust a gust drives, its howl, the draught under it all.
     SceneObject& windObject = b.Node("Wind", g);

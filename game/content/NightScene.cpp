@@ -7,6 +7,7 @@
 #include "game/content/Icons.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/content/NightSceneThreats.h"
 #include "game/night/Game.h"
 #include "game/progress/PlayerSettings.h"
 
@@ -36,8 +37,12 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildCameraPoints(builder, tunnels);
     BuildVentRoom(builder);
     BuildDig(builder);
+    BuildRockFace(builder);
+    BuildPickAxe(builder);
+    BuildBomb(builder);
     BuildWind(builder, tunnels);
     BuildHud(builder);
+    BuildThreats(builder);
     BuildCaptions(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
 

@@ -1,5 +1,6 @@
 #pragma once
-// The eyes in the tunnels as the scare button reaches them.
+// The eyes in the tunnels as the scare button and the menu reach them, and as a pair of eyes
+// tells its spawner that it is gone.
 
 #include "engine/core/Component.h"
 
@@ -7,8 +8,12 @@ namespace gk {
 
 class EyesControllerLink : public Component {
 public:
-    // True when eyes were chased away in that tunnel (0..3).
+    // Chases away the eyes of that tunnel's zone (0..3); true when any of them were active.
     virtual bool VanishEyes(int tunnelID) = 0;
+    // No more eyes come (those out carry on).
+    virtual void Deactivate() = 0;
+    // A pair of that zone was removed.
+    virtual void EyesDestroyed(int spawnIndex) = 0;
 };
 
 }  // namespace gk

@@ -1,7 +1,9 @@
 #pragma once
 // The rooms and overlay screens of a night.
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace gk {
 
@@ -25,6 +27,11 @@ enum class Rooms {
 
 [[nodiscard]] constexpr bool IsTunnelRoom(Rooms room) {
     return room >= Rooms::tunnel1 && room <= Rooms::tunnel4;
+}
+
+// The room is in the list (a scare's rooms to strike or hold back in).
+[[nodiscard]] inline bool IsOneOf(Rooms room, const std::vector<Rooms>& rooms) {
+    return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
 }
 
 }  // namespace gk

@@ -199,6 +199,12 @@ public:
     [[nodiscard]] BombControllerLink* GetBombController() const override {
         return bombController.Get();
     }
+    [[nodiscard]] BlockControllerLink* GetBlockController() const override {
+        return blockController.Get();
+    }
+    [[nodiscard]] MonsterControllerLink* GetMonsterController() const override {
+        return monsterController.Get();
+    }
 
     // --- Night start -----------------------------------------------------------------------------
     void Awake() override;
@@ -260,6 +266,7 @@ public:
     void UpdateFuelBarEffect();
     void UpdateOxygenBarEffect();
     void UpdateBombTimerLabel(const std::string& time) override;
+    void UpdateScareLabel();
     void SetCustomFogTarget(float target) override { customFogTarget = target; }
     void SetCustomFogTargetSpeed(float speed) override { customFogTargetSpeed = speed; }
 

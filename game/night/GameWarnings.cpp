@@ -1,6 +1,7 @@
 // Warnings, hints and gauges: the fog, the oxygen and dig warnings, the torch markers, the
-// stress shake, the tap hints and the fuel, oxygen and power gauges.
+// stress shake, the tap hints, the fuel, oxygen and power gauges and the monster meter's label.
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
@@ -260,6 +261,18 @@ void Game::UpdateOxygenBarEffect() {
         if (oxygenSegmentMaterial)
             oxygenSegmentMaterial->SetColor("_Color", Color{2 * c.r, 2 * c.g, 2 * c.b, 0.0f});
     }
+}
+
+void Game::UpdateScareLabel() {
+    if (!scareLabel) return;
+    if (!playerPrefs || !playerPrefs->scareInfo) {
+        scareLabel->SetEnabled(false);
+        return;
+    }
+    const float meter = monsterController ? monsterController->monsterMeter : 0.0f;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(meter));
+    scareLabel->text = text;
 }
 
 void Game::UpdateBombTimerLabel(const std::string& time) {

@@ -90,6 +90,32 @@ void PlayerPreferences::Awake() {
     SingletonBehaviour::Awake();
     GetEngine().DontDestroyOnLoad(GetGameObject());
     LoadData();
+    LoadReducedFlashes();
+}
+
+namespace {
+constexpr const char* kReducedFlashesKey = "reducedFlashes";
+}  // namespace
+
+void PlayerPreferences::LoadReducedFlashes() {
+    try {
+        reducedFlashes = GetBoolValue(kReducedFlashesKey, true, BoolText(false));
+    } catch (const DecodeError& error) {
+        Log::Warning(std::string("Saved entry \"") + kReducedFlashesKey + "\" is damaged (" +
+                     ReasonText(error.GetReason()) + "); flashes are not reduced");
+        reducedFlashes = false;
+    }
+}
+
+void PlayerPreferences::SetReducedFlashes(bool value) {
+    reducedFlashes = value;
+    SetBoolValue(kReducedFlashesKey, value);
+    if (PreferenceStore* store = GetPreferenceStore()) (void)store->Flush();
+}
+
+bool PlayerPreferences::FlashesReduced() {
+    if (const PlayerPreferences* prefs = Instance()) return prefs->ReducedFlashes();
+    return reducedFlashesForRun;
 }
 
 int64_t PlayerPreferences::NowSeconds() const {

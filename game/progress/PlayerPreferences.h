@@ -19,13 +19,15 @@
 //
 // The record (PlayerPreferences.cpp): LoadData reads 52 entries in a fixed order, SavePrefs
 // writes 51 of them (not "lastPlayedTimestamp", which the app's background step writes), both
-// then the entries beside the record (below), and SavePrefs flushes. A damaged entry (not Base64,
-// not whole blocks, bad padding) does not stop the load: its field keeps the default, one line
-// names the entry and what is wrong with it (never its stored text), and the load goes on with the
-// next entry. The damaged text is left as it is in the store: SavePrefs does not write over it
-// while the field still holds the default it was loaded with, so every undamaged entry is saved
-// with its value and nothing readable is lost. Once the game changes that field (a new win, a new
-// count) the new value is written over the damaged text, since it can never be read back anyway.
+// then the entries beside the record (below, and the reduced-flashes setting, an entry of its own
+// read in Awake and written whenever it changes), and SavePrefs flushes. A damaged entry (not
+// Base64, not whole blocks, bad padding) does not stop the load: its field keeps the default, one
+// line names the entry and what is wrong with it (never its stored text), and the load goes on
+// with the next entry. The damaged text is left as it is in the store: SavePrefs does not write
+// over it while the field still holds the default it was loaded with, so every undamaged entry is
+// saved with its value and nothing readable is lost. Once the game changes that field (a new win, a
+// new count) the new value is written over the damaged text, since it can never be read back
+// anyway.
 //
 // Statistics and achievements (PlayerPreferencesAchievements.cpp): the night reports events;
 // counting always happens, reports to the games service only while isAutenthicated, and what is
@@ -95,6 +97,10 @@ public:
     std::array<SecuredInt, kAchievementCount> pendingReported{};
     std::array<int32_t, kAchievementCount> pendingInFlight{};
     bool isAway = false;  // sent to the background and not yet back
+    // Not part of the record: the player's setting that keeps full-screen flashes few and slow,
+    // an encrypted entry of its own ("reducedFlashes") read in Awake beside the record and
+    // written whenever it changes.
+    bool reducedFlashes = false;
 
     // Registers the singleton, survives scene loads, loads the record.
     void Awake() override;
@@ -134,6 +140,15 @@ public:
     [[nodiscard]] std::array<int32_t, kAchievementCount>& AchievementStepsReported() {
         return achievementStepsReported;
     }
+
+    // The reduced-flashes setting as it holds now: the stored one, or on for the whole run.
+    [[nodiscard]] bool ReducedFlashes() const { return reducedFlashes || reducedFlashesForRun; }
+    // Changes the stored setting and writes its entry at once.
+    void SetReducedFlashes(bool value);
+    // --reduced-flashes: on for this run whatever is stored, and nothing is written.
+    static void SetReducedFlashesForRun(bool on) { reducedFlashesForRun = on; }
+    // The setting of the loaded progress object; without one, the run's.
+    [[nodiscard]] static bool FlashesReduced();
 
     // The saved record.
     void LoadData();
@@ -206,7 +221,10 @@ private:
     // Plain key name -> the value text its field was loaded with after the entry failed to decode.
     std::map<std::string, std::string> damagedEntries;
 
+    void LoadReducedFlashes();
+
     static inline PreferenceStore* preferenceStore = nullptr;
+    static inline bool reducedFlashesForRun = false;
 };
 
 }  // namespace gk

@@ -23,7 +23,6 @@ constexpr const char* kEffectsVolumeKey = "effectsVolume";
 constexpr const char* kBrightnessKey = "brightness";
 constexpr const char* kLanguageKey = "language";
 constexpr const char* kQualityKey = "quality";
-constexpr const char* kReducedFlashesKey = "reducedFlashes";
 constexpr const char* kVibrationKey = "vibration";
 constexpr const char* kCaptionsKey = "captions";
 constexpr const char* kStoryIntroKey = "storyIntro";
@@ -105,7 +104,6 @@ void PlayerSettings::Load() {
     brightness = ReadLevel(kBrightnessKey, brightness, kMinimumGamma, kMaximumGamma);
     language = ReadText(kLanguageKey);
     if (auto stored = ParseQuality(ReadText(kQualityKey))) quality = *stored;
-    reducedFlashes = ReadBool(kReducedFlashesKey, reducedFlashes);
     vibration = ReadBool(kVibrationKey, vibration);
     captions = ReadBool(kCaptionsKey, captions);
     storyIntro = ReadBool(kStoryIntroKey, storyIntro);
@@ -168,12 +166,6 @@ void PlayerSettings::SetQuality(Quality value) {
     PlayerPreferences::SetStringValue(kQualityKey, std::string(QualityName(quality)));
     Flush();
     ApplyQuality();
-}
-
-void PlayerSettings::SetReducedFlashes(bool on) {
-    reducedFlashes = on;
-    PlayerPreferences::SetBoolValue(kReducedFlashesKey, on);
-    Flush();
 }
 
 void PlayerSettings::SetVibration(bool on) {

@@ -7,10 +7,12 @@
 //   "brightness"       the gamma of the curve over the final image (0.5..2, 1 leaves it alone)
 //   "language"         the language chosen ("es"); none stored: the device's, or English
 //   "quality"          "auto", "high" or "low": how the 3D view's resolution is chosen
-//   "reducedFlashes"   full-screen flashes kept few and slow
 //   "vibration"        the phone buzzes at a kill scare's strike and at the blast
 //   "captions"         the sounds that carry meaning are written on the screen
 //   "storyIntro"       a new game plays the story intro
+//
+// The reduced-flashes setting (full-screen flashes kept few and slow) is the progress object's,
+// which the scares read: the menu shows and changes it there (PlayerPreferences, "reducedFlashes").
 //
 // Awake reads every entry on its own: a missing one gives its default, a damaged one (not
 // Base64, not whole blocks, bad padding) gives its default with one line naming the entry, and
@@ -53,7 +55,6 @@ public:
     float brightness = 1.0f;
     std::string language;  // the player's choice; empty: none made
     Quality quality = Quality::Auto;
-    bool reducedFlashes = false;
     bool vibration = true;
     bool captions = false;
     bool storyIntro = true;
@@ -68,7 +69,6 @@ public:
     // A language the game has; false (nothing changes) for another.
     bool SetLanguage(std::string_view code);
     void SetQuality(Quality value);
-    void SetReducedFlashes(bool on);
     void SetVibration(bool on);
     void SetCaptions(bool on);
     void SetStoryIntro(bool on);

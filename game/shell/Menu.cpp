@@ -288,7 +288,7 @@ Routine Menu::IntroFade(bool isContinue) {
 
     // 1. The gust comes: no more gusts of its own, and the eyes close.
     if (wind) wind->Deactivate();
-    // EYES: eyes.Deactivate() here once the menu has its eyes.
+    if (eyes) eyes->Deactivate();
     if (wind && wind->windEmmiter) wind->windEmmiter->Play(true);
 
     // 2. The music fades in half a second.

@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/machinery/Wind.h"
+#include "game/threats/EyesController.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/presentation/UIColor.h"
 #include "game/presentation/UIScale.h"
@@ -60,8 +61,7 @@ public:
     Handle<UiImage> introBubble;  // with a canvas group
     Handle<Toggle> introToggle;
     Handle<Wind> wind;
-    // EYES: the menu's eyes in the dark (the night's EyesController) join here once they are
-    // built: IntroFade switches them off with the wind (eyes.Deactivate()).
+    Handle<EyesController> eyes;
     std::shared_ptr<const AudioClip> fireExtinguish, introAmbience, introZombie1, introZombie2;
     Handle<AudioSource> torchAudio;
     Color activeColor = Color::white;

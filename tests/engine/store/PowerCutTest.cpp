@@ -65,7 +65,8 @@ TEST(PowerCutTest, ACutAtAnyMomentOfASaveLeavesAWholeRecord) {
     ASSERT_GT(changesPerRound, 5) << "a save is a journal, its syncs, the pages and the commit";
     disk.Forget();
 
-    std::optional<int64_t> inFlight;  // the record being saved when the power went
+    // The record being saved when the power went; 0 for none (records count from 1).
+    int64_t inFlight = 0;
     int64_t cuts = 0, tornCuts = 0, cutsInRecovery = 0, recordsChecked = 0, losses = 0;
     int64_t rolledBack = 0;
     int64_t unsyncedLost = 0;
@@ -83,17 +84,17 @@ TEST(PowerCutTest, ACutAtAnyMomentOfASaveLeavesAWholeRecord) {
             if (opened.status == Status::Ok) {
                 const int64_t found = WholeRecordGeneration(store);
                 ++recordsChecked;
-                if (found != committed && (!inFlight || found != *inFlight)) {
+                if (found != committed && (inFlight == 0 || found != inFlight)) {
                     loss("found record " + std::to_string(found) + ", saved " +
                          std::to_string(committed));
                 }
-                if (inFlight && found != *inFlight) ++rolledBack;
+                if (inFlight != 0 && found != inFlight) ++rolledBack;
                 committed = found > 0 ? found : committed;
                 inFlight = committed + 1;
-                WriteRecord(store, *inFlight);
+                WriteRecord(store, inFlight);
                 if (store.Flush()) {
-                    committed = *inFlight;
-                    inFlight.reset();
+                    committed = inFlight;
+                    inFlight = 0;
                 }
             } else if (!disk.PowerFailed() || opened.status != Status::Error) {
                 loss("the open gave " + opened.message);
@@ -117,7 +118,7 @@ TEST(PowerCutTest, ACutAtAnyMomentOfASaveLeavesAWholeRecord) {
         ASSERT_EQ(store.Open(path).status, Status::Ok);
         const int64_t found = WholeRecordGeneration(store);
         ++recordsChecked;
-        if (found != committed && (!inFlight || found != *inFlight)) loss("the last record");
+        if (found != committed && (inFlight == 0 || found != inFlight)) loss("the last record");
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

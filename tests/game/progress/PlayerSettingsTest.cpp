@@ -47,7 +47,6 @@ TEST_F(PlayerSettingsTest, AFirstStartHasTheDefaultsAndTheDevicesLanguage) {
     EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);
     EXPECT_FLOAT_EQ(s.brightness, 1.0f);
     EXPECT_EQ(s.quality, Quality::Auto);
-    EXPECT_FALSE(s.reducedFlashes);
     EXPECT_TRUE(s.vibration);
     EXPECT_FALSE(s.captions);
     EXPECT_TRUE(s.storyIntro);
@@ -64,15 +63,13 @@ TEST_F(PlayerSettingsTest, EverySettingIsKeptAcrossARestartInAnEncryptedEntryOfI
     s.SetBrightness(1.6f);
     ASSERT_TRUE(s.SetLanguage("es"));
     s.SetQuality(Quality::Low);
-    s.SetReducedFlashes(true);
     s.SetVibration(false);
     s.SetCaptions(true);
     s.SetStoryIntro(false);
     EXPECT_EQ(Stored("musicVolume"), "0");
     EXPECT_EQ(Stored("language"), "es");
     EXPECT_EQ(Stored("quality"), "low");
-    EXPECT_EQ(Stored("reducedFlashes"), "True");
-    EXPECT_EQ(store.Keys().size(), 10u);
+    EXPECT_EQ(store.Keys().size(), 9u);
     for (const std::string& key : store.Keys()) EXPECT_EQ(key.find("Volume"), std::string::npos);
     // A fresh store on the same file: what a new run of the app reads.
     store.Close();
@@ -87,7 +84,6 @@ TEST_F(PlayerSettingsTest, EverySettingIsKeptAcrossARestartInAnEncryptedEntryOfI
     EXPECT_FLOAT_EQ(again.brightness, 1.6f);
     EXPECT_EQ(again.CurrentLanguage(), "es");
     EXPECT_EQ(again.quality, Quality::Low);
-    EXPECT_TRUE(again.reducedFlashes);
     EXPECT_FALSE(again.vibration);
     EXPECT_TRUE(again.captions);
     EXPECT_FALSE(again.storyIntro);
