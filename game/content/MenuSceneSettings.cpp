@@ -13,7 +13,6 @@
 #include "engine/ui/UiImage.h"
 #include "game/content/MenuSceneBuild.h"
 #include "game/progress/PlayerPreferences.h"
-#include "game/progress/PlayerPreferences.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/shell/Menu.h"
 
@@ -112,8 +111,7 @@ void BuildSettingsScreen(MenuBuilder& b) {
     // Fewer flashes is the progress object's setting, which the scares read.
     PlayerPreferences* prefs = PlayerPreferences::Instance();
     ui.Switch("ReducedFlashes", s, {{0.5f, 0.5f}, {right, 8}, {460, 56}}, "reducedFlashes",
-              prefs && prefs->reducedFlashes,
-              [held = Handle<PlayerPreferences>(prefs)](bool on) {
+              prefs && prefs->reducedFlashes, [held = Handle<PlayerPreferences>(prefs)](bool on) {
                   if (PlayerPreferences* p = held.Get()) p->SetReducedFlashes(on);
               });
     ui.Switch("Vibration", s, {{0.5f, 0.5f}, {right, -56}, {460, 56}}, "vibration",

@@ -25,11 +25,11 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/machinery/Wind.h"
-#include "game/threats/EyesController.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/presentation/UIColor.h"
 #include "game/presentation/UIScale.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/threats/EyesController.h"
 
 namespace gk {
 
