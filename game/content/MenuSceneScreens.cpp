@@ -128,7 +128,7 @@ void BuildQuitPopup(MenuBuilder& b, Transform* canvas) {
 
 void BuildHelpScreen(MenuBuilder& b, Transform* canvas) {
     UiBuilder& ui = b.ui;
-    SceneObject& help = ui.Screen("HelpGUI", canvas, 0.96f);
+    SceneObject& help = ui.Screen("HelpGUI", canvas, 1.0f);
     b.menu.helpGUI = &ui.Group(help, 0.0f, false);
     Transform* h = &help.GetTransform();
     ui.Label("Title", h, {{0.5f, 1}, {0, -40}, {600, 70}}, "help", 48);

@@ -44,7 +44,7 @@ void BuildSettingsScreen(MenuBuilder& b) {
     // What the controls show first: the settings of the run (a bare test scene has none).
     const PlayerSettings* now = b.settings;
     auto shown = [now](auto field, auto fallback) { return now ? now->*field : fallback; };
-    SceneObject& screen = ui.Screen("SettingsGUI", b.settingsScreen, 0.97f);
+    SceneObject& screen = ui.Screen("SettingsGUI", b.settingsScreen, 1.0f);
     menu.settingsGUI = &ui.Group(screen, 0.0f, false);
     Transform* s = &screen.GetTransform();
     ui.Label("Title", s, {{0.5f, 1}, {0, -30}, {600, 64}}, "settings", 44);

@@ -16,8 +16,9 @@ struct MenuSceneTuning {
     NightSceneTuning mine;
 
     // A gallery running away from the view, its torches on the walls to the right of the screens.
-    glm::vec3 cameraAt{0.3f, 1.6f, 0.4f};
-    glm::vec3 cameraLookAt{0.85f, 1.3f, 12.0f};
+    glm::vec3 cameraAt{0.1f, 1.6f, 0.4f};
+    // Turned a little to the left wall, so the gallery runs off right of the menu's buttons.
+    glm::vec3 cameraLookAt{-0.75f, 1.3f, 12.0f};
     float cameraFieldOfView = 56.0f;
     float galleryRadius = 2.1f;
     float galleryLength = 19.0f;
@@ -30,8 +31,8 @@ struct MenuSceneTuning {
     float fogEndDistance = 26.0f;
     // Where the eyes in the dark look out from: deep in the gallery, past the torches; and how
     // long the spawner waits between its tries (sooner than in a night: the menu is short).
-    glm::vec3 eyesZoneCentre{0.4f, 1.3f, 15.0f};
-    glm::vec3 eyesZoneSize{2.4f, 1.0f, 2.0f};
+    glm::vec3 eyesZoneCentre{0.6f, 1.3f, 12.8f};
+    glm::vec3 eyesZoneSize{2.0f, 0.8f, 1.4f};
     float eyesTimeoutMin = 2.0f;
     float eyesTimeoutMax = 6.0f;
 

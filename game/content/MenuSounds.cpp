@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <future>
+#include <vector>
+
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
+#include "engine/core/Work.h"
 
 namespace gk::content {
 namespace {
@@ -16,25 +20,25 @@ float Note(int semitonesFromA4) {
     return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
 }
 
-// A slow swell of a pad voice: a few detuned saws, their brightness breathing.
-Signal PadVoice(Random& random, float hz, float seconds) {
+// A slow swell of a pad voice: two detuned saws, their brightness breathing with the swell.
+Signal PadVoice(float hz, float seconds, const Signal& swell) {
     Signal voice(synth::SampleCount(seconds), 0.0f);
-    for (float detune : {-0.004f, 0.0f, 0.0045f}) {
-        synth::MixInto(voice, synth::Tone(synth::Wave::Saw, hz * (1.0f + detune), seconds), 0.33f);
+    for (float detune : {-0.004f, 0.0045f}) {
+        synth::MixInto(voice, synth::Tone(synth::Wave::Saw, hz * (1.0f + detune), seconds), 0.5f);
     }
     synth::LowPass(voice, hz * 3.0f);
     synth::LowPass(voice, hz * 4.0f);
-    synth::Apply(voice, synth::RandomCurve(random, seconds, 0.25f, 0.55f, 1.0f));
+    synth::Apply(voice, swell);
     return voice;
 }
 
 // A struck bell far off: inharmonic partials dying away, the high ones first.
 Signal Bell(float hz, float seconds) {
     Signal bell(synth::SampleCount(seconds), 0.0f);
-    const float ratios[] = {1.0f, 2.0f, 2.76f, 4.07f, 5.4f};
-    const float levels[] = {0.5f, 0.25f, 0.18f, 0.08f, 0.05f};
-    const float decays[] = {2.2f, 1.4f, 0.9f, 0.5f, 0.3f};
-    for (int i = 0; i < 5; ++i) {
+    const float ratios[] = {1.0f, 2.0f, 2.76f};
+    const float levels[] = {0.55f, 0.28f, 0.17f};
+    const float decays[] = {1.8f, 1.1f, 0.7f};
+    for (int i = 0; i < 3; ++i) {
         Signal partial = synth::Tone(synth::Wave::Sine, hz * ratios[i], seconds);
         synth::Apply(partial, synth::ExponentialEnvelope(decays[i], seconds));
         synth::MixInto(bell, partial, levels[i]);
@@ -47,40 +51,64 @@ Signal Bell(float hz, float seconds) {
 
 std::shared_ptr<AudioClip> MenuMusicLoop(uint64_t seed) {
     Random random(seed);
-    constexpr float kLoop = 24.0f;
+    constexpr float kLoop = 20.0f;
     constexpr float kJoin = 2.0f;
     constexpr float kSeconds = kLoop + kJoin;
-    Signal music(synth::SampleCount(kSeconds), 0.0f);
+    constexpr float kBellSeconds = 4.0f;
 
-    // The drone: D and the A above it, and a low D an octave down that comes and goes.
-    synth::MixInto(music, PadVoice(random, Note(-19), kSeconds), 0.5f);   // D3
-    synth::MixInto(music, PadVoice(random, Note(-12), kSeconds), 0.22f);  // A3
-    Signal low = synth::Tone(synth::Wave::Sine, Note(-31), kSeconds);     // D2
-    synth::Apply(low, synth::RandomCurve(random, kSeconds, 0.15f, 0.2f, 1.0f));
-    synth::MixInto(music, low, 0.35f);
-    // Now and then the minor third or the sixth creeps in and out.
-    Signal colour = PadVoice(random, Note(-16), kSeconds);  // F3
-    Signal colourLevel = synth::RandomCurve(random, kSeconds, 0.12f, 0.0f, 1.0f);
-    for (float& level : colourLevel) level = std::max(0.0f, level - 0.5f) * 2.0f;
-    synth::Apply(colour, colourLevel);
-    synth::MixInto(music, colour, 0.18f);
-
-    // Air in the shaft under it all.
+    // Every random choice first, in its order, so that a seed gives the same music whatever is
+    // made beside it; the voices themselves are then made side by side.
+    struct Voice {
+        float hz, level;
+        Signal swell;
+    };
+    std::vector<Voice> voices;
+    voices.push_back({Note(-19), 0.5f, synth::RandomCurve(random, kSeconds, 0.25f, 0.55f, 1.0f)});
+    voices.push_back({Note(-12), 0.22f, synth::RandomCurve(random, kSeconds, 0.25f, 0.55f, 1.0f)});
+    // Now and then the minor third creeps in and out.
+    Signal colour = synth::RandomCurve(random, kSeconds, 0.12f, 0.0f, 1.0f);
+    for (float& level : colour) level = std::max(0.0f, level - 0.5f) * 2.0f;
+    voices.push_back({Note(-16), 0.18f, std::move(colour)});
+    const Signal lowLevel = synth::RandomCurve(random, kSeconds, 0.15f, 0.2f, 1.0f);
     Signal air = synth::PinkNoise(random, kSeconds);
+    const Signal airLevel = synth::RandomCurve(random, kSeconds, 0.3f, 0.3f, 1.0f);
+    // A far bell, a few notes of D minor; the last rings on over the loop's join.
+    const int melody[] = {-7, -4, -11, -9, -7, -14};  // D4 F4 Bb3 C4 D4 G3
+    struct Strike {
+        int note;
+        float at, level;
+    };
+    std::vector<Strike> strikes;
+    for (float at = random.Range(1.0f, 2.0f); at < kLoop - 1.0f; at += random.Range(3.0f, 6.0f))
+        strikes.push_back({melody[strikes.size() % 6], at, random.Range(0.08f, 0.14f)});
+
+    std::vector<std::future<Signal>> parts;
+    for (const Voice& voice : voices) {
+        parts.push_back(StartWork([&voice] {
+            Signal pad = PadVoice(voice.hz, kSeconds, voice.swell);
+            synth::Scale(pad, voice.level);
+            return pad;
+        }));
+    }
+    std::vector<std::future<Signal>> bells;
+    for (const Strike& strike : strikes)
+        bells.push_back(StartWork([&strike] { return Bell(Note(strike.note), kBellSeconds); }));
+
+    // The drone: D and the A above it, the third, and a low D an octave down that comes and goes.
+    Signal music(synth::SampleCount(kSeconds), 0.0f);
+    for (auto& part : parts) synth::MixInto(music, part.get());
+    Signal low = synth::Tone(synth::Wave::Sine, Note(-31), kSeconds);  // D2
+    synth::Apply(low, lowLevel);
+    synth::MixInto(music, low, 0.35f);
+    // Air in the shaft under it all.
     synth::BandPass(air, 500.0f, 0.7f);
     synth::Normalize(air);
-    synth::Apply(air, synth::RandomCurve(random, kSeconds, 0.3f, 0.3f, 1.0f));
+    synth::Apply(air, airLevel);
     synth::MixInto(music, air, 0.03f);
     synth::MakeLoop(music, kJoin);
+    for (size_t i = 0; i < strikes.size(); ++i)
+        synth::MixInto(music, bells[i].get(), strikes[i].level, synth::SampleCount(strikes[i].at));
 
-    // A far bell, a few notes of D minor, the last rings on over the loop's join.
-    const int melody[] = {-7, -4, -11, -9, -7, -14};  // D4 F4 Bb3 C4 D4 G3
-    float at = random.Range(1.0f, 2.0f);
-    for (int i = 0; at < kLoop - 1.0f; ++i) {
-        const Signal bell = Bell(Note(melody[i % 6]), 5.0f);
-        synth::MixInto(music, bell, random.Range(0.08f, 0.14f), synth::SampleCount(at));
-        at += random.Range(3.0f, 6.0f);
-    }
     const size_t loop = static_cast<size_t>(synth::SampleCount(kLoop));
     synth::Reverb(music, 0.85f, 0.5f, 0.35f);
     synth::WrapTail(music, loop);

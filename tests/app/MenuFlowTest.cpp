@@ -155,7 +155,15 @@ TEST_F(MenuFlowTest, ContinueResumesTheSavedNightAfterARestartWithoutTheStory) {
     ASSERT_EQ(Scene(), 1);
     for (const auto& light : menu.wind->affectedLF) EXPECT_FLOAT_EQ(light->originalIntensity, 0.0f);
     for (const auto& flame : menu.wind->affectedPS) EXPECT_FLOAT_EQ(flame->emissionRate, 0.0f);
+    for (const char* torch : {"Torch1", "Torch2"}) {
+        for (Transform* part : Named(torch)->GetTransform().Children()) {
+            if (part->GetGameObject().name != "Flame") continue;
+            EXPECT_FALSE(part->Children()[0]->GetGameObject().ActiveSelf())
+                << torch << ": its glowing heart goes out with its flame";
+        }
+    }
     EXPECT_FALSE(menu.torchAudio->IsPlaying());
+    EXPECT_FALSE(menu.eyes->isActive) << "no more eyes once the gust comes";
     ASSERT_EQ(Play("wait 0.4\n"), 0);
     ASSERT_EQ(Scene(), 2);
     EXPECT_EQ(PlayerPreferences::Instance()->CurrentNight(), 2);
@@ -213,6 +221,22 @@ TEST_F(MenuFlowTest, TheBackKeyLeadsBackFromEveryScreen) {
     EXPECT_EQ(menu.currentScreen, Screens::main);
     ASSERT_EQ(Play("click ButtonQuit\nwait 0.3\nclick ButtonAcceptQuit\n"), 0);
     EXPECT_TRUE(TheEngine().IsQuitting());
+}
+
+TEST_F(MenuFlowTest, SentToTheBackgroundTheMenusSoundsHoldWhereTheyAre) {
+    OpenAfterFirstStart();
+    Menu& menu = *TheMenu();
+    ASSERT_TRUE(menu.myAudio->IsPlaying());
+    const float at = menu.myAudio->GetTime();
+    ASSERT_EQ(Play("background\nframes 10\n"), 0);
+    EXPECT_FALSE(menu.myAudio->IsPlaying());
+    EXPECT_FALSE(menu.torchAudio->IsPlaying());
+    EXPECT_EQ(menu.audioMixer->Gain(), 0.0f);
+    ASSERT_EQ(Play("foreground\nframes 1\n"), 0);
+    EXPECT_TRUE(menu.myAudio->IsPlaying());
+    EXPECT_TRUE(menu.torchAudio->IsPlaying());
+    EXPECT_NEAR(menu.myAudio->GetTime(), at, 0.1f) << "the music goes on where it was";
+    EXPECT_GT(menu.audioMixer->Gain(), 0.0f);
 }
 
 TEST_F(MenuFlowTest, OpeningAScreenAgainDoesNothingAndAnotherClosesTheOldOneFirst) {
