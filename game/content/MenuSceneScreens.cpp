@@ -1,6 +1,7 @@
 // The menu's canvas, in draw order: the gust's darkening of the view, the main screen, the
-// settings, help and quit screens over it, the consent window of the first start, the fader of
-// the torches going out, the story intro over that, and the loading screen over everything.
+// settings and help screens over it, the consent window of the first start, the quit popup, the
+// fader of the torches going out, the story intro over that, and the loading screen over
+// everything.
 
 #include <string>
 
@@ -187,8 +188,9 @@ void BuildMenuScreens(MenuBuilder& b) {
     BuildMainScreen(b, canvas);
     b.settingsScreen = &ui.Stretched("SettingsLayer", canvas).GetTransform();
     BuildHelpScreen(b, canvas);
-    BuildQuitPopup(b, canvas);
+    // The quit popup over the consent window too: the back key asks to quit there as well.
     BuildConsentWindow(b, canvas);
+    BuildQuitPopup(b, canvas);
     // The torches going out darken everything under the intro.
     SceneObject& fader = ui.Stretched("FaderGame", canvas);
     RawImage& faderGame = fader.AddComponent<RawImage>();

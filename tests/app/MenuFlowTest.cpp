@@ -90,6 +90,11 @@ TEST_F(MenuFlowTest, TheWholeFirstStartGoesFromTheLoaderThroughConsentAndTheStor
     EXPECT_FALSE(menu.menuGUI->GetGameObject().ActiveSelf());
     EXPECT_NE(app->StateLine().find("\"screen\":\"consent\""), std::string::npos);
     EXPECT_TRUE(PlayerPreferences::Instance()->IsFirstStart());
+    // The back key asks to quit over the consent window too; staying returns to it.
+    ASSERT_EQ(Play("back\nwait 0.3\n"), 0);
+    EXPECT_EQ(menu.currentScreen, Screens::quitpopup);
+    ASSERT_EQ(Play("click ButtonCancelQuit\nwait 0.3\n"), 0);
+    EXPECT_NE(app->StateLine().find("\"screen\":\"consent\""), std::string::npos);
     ASSERT_EQ(Play("click ButtonAcceptGDPR\n"), 0);
     EXPECT_FALSE(menu.IsConsentShown());
     EXPECT_FALSE(PlayerPreferences::Instance()->IsFirstStart());
