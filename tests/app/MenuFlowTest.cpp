@@ -4,6 +4,7 @@
 // settings kept from one run to the next.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -27,14 +28,21 @@ using Screens = Menu::Screens;
 
 class MenuFlowTest : public test::AppTest {
 protected:
+    // The device speaks English unless a test says otherwise; whatever it spoke before comes back.
     void SetUp() override {
         AppTest::SetUp();
+        if (const char* before = std::getenv("LC_ALL")) locale = before;
         setenv("LC_ALL", "en_GB.UTF-8", 1);
     }
     void TearDown() override {
         AppTest::TearDown();
-        unsetenv("LC_ALL");
+        if (locale) {
+            setenv("LC_ALL", locale->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
     }
+    std::optional<std::string> locale;
     void Open(glm::ivec2 size = {1280, 720}, std::string gamesService = "ok") {
         Options options;
         options.seed = 7;

@@ -1,7 +1,10 @@
 // The player's settings: each in an encrypted entry of its own beside the record, kept across a
 // restart, a damaged one costing nothing else, each put into effect where it acts.
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +20,7 @@ class PlayerSettingsTest : public ProgressFixture {
 protected:
     void SetUp() override {
         ProgressFixture::SetUp();
+        if (const char* before = std::getenv("LC_ALL")) locale = before;
         PlayerSettings::Forget();
         Localization::Instance().Clear();
         RegisterTexts(Localization::Instance());
@@ -35,13 +39,22 @@ protected:
         settings = &engine->CreateObject("PlayerSettings").AddComponent<PlayerSettings>();
         return *settings;
     }
+    // Whatever the device spoke before a test set its language.
+    void RestoreLocale() {
+        if (locale) {
+            setenv("LC_ALL", locale->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
     PlayerSettings* settings = nullptr;
+    std::optional<std::string> locale;
 };
 
 TEST_F(PlayerSettingsTest, AFirstStartHasTheDefaultsAndTheDevicesLanguage) {
     setenv("LC_ALL", "de_AT.UTF-8", 1);
     PlayerSettings& s = Start();
-    unsetenv("LC_ALL");
+    RestoreLocale();
     EXPECT_FLOAT_EQ(s.masterVolume, 1.0f);
     EXPECT_FLOAT_EQ(s.musicVolume, PlayerSettings::kDefaultMusicVolume);
     EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);
@@ -77,7 +90,7 @@ TEST_F(PlayerSettingsTest, EverySettingIsKeptAcrossARestartInAnEncryptedEntryOfI
     Localization::Instance().SetLanguage("en");
     setenv("LC_ALL", "de_DE.UTF-8", 1);  // the player's choice wins over the device's
     PlayerSettings& again = Start();
-    unsetenv("LC_ALL");
+    RestoreLocale();
     EXPECT_FLOAT_EQ(again.masterVolume, 0.4f);
     EXPECT_FLOAT_EQ(again.musicVolume, 0.0f);
     EXPECT_FLOAT_EQ(again.effectsVolume, 0.65f);
