@@ -16,7 +16,7 @@ enum class Caption {
     MonsterNear,       // something moves close by in the dark
     TorchOut,          // a torch hisses out
     EngineOverloaded,  // the vent engine bangs and sparks
-    BombLastSeconds,   // the bomb's ticking quickens
+    BombLastSeconds,   // the bomb ticks off its last seconds
 };
 
 // The text term of a caption ("captionTorchOut").

@@ -3,9 +3,11 @@
 
 #include "engine/ui/Localization.h"
 #include "game/links/VibrationLink.h"
+#include "game/machinery/BombController.h"
 #include "game/night/Game.h"
 #include "game/presentation/CaptionLine.h"
 #include "game/progress/PlayerSettings.h"
+#include "game/threats/MonsterController.h"
 #include "tests/app/AppFixture.h"
 
 namespace gk {
@@ -64,6 +66,39 @@ TEST_F(SettingsInTheNightTest, ABlowIsFeltWhileVibrationIsOnAndTheRunRecordsIt) 
     PlayerSettings::Instance()->SetVibration(false);
     VibrationLink::Vibrate(app->GetEngine().scene);
     EXPECT_NE(app->StateLine().find("\"vibrations\":[0.4]"), std::string::npos);
+}
+
+TEST_F(SettingsInTheNightTest, SomethingCloseByAndTheBombsLastSecondsAreWrittenAndTheBlastIsFelt) {
+    Open(true);
+    CaptionLine& line = Captions();
+    auto* director = dynamic_cast<MonsterController*>(TheGame().monsterController.Get());
+    ASSERT_NE(director, nullptr);
+    director->ambientTimer = 0.0f;  // the next sound from the dark is due now
+    ASSERT_EQ(Play("wait 0.5\n"), 0);
+    EXPECT_EQ(line.Shown(), Caption::MonsterNear);
+    director->SetActive(false);
+
+    BombControllerLink& bomb = *TheGame().bombController;
+    bomb.bombTimer = BombController::kLastSecondsCaption + 2;
+    ASSERT_EQ(Play("wait 1.5\n"), 0);
+    EXPECT_NE(line.Shown(), Caption::BombLastSeconds) << "not yet: seconds are left to spare";
+    ASSERT_EQ(Play("wait 1\n"), 0);
+    EXPECT_EQ(line.Shown(), Caption::BombLastSeconds);
+    EXPECT_NE(app->StateLine().find("\"vibrations\":[]"), std::string::npos);
+    ASSERT_EQ(Play("wait 11\n"), 0);
+    EXPECT_NE(app->StateLine().find("\"vibrations\":[0.4]"), std::string::npos)
+        << "the blast buzzes once";
+}
+
+TEST_F(SettingsInTheNightTest, AKillScaresStrikeIsFeltOnceAndNotWithVibrationOff) {
+    for (const bool vibration : {true, false}) {
+        SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
+        Open(false, vibration);
+        TheGame().Scared(false);
+        TheGame().Scared(false);  // a second strike after the end is none
+        const std::string expected = vibration ? "\"vibrations\":[0.4]" : "\"vibrations\":[]";
+        EXPECT_NE(app->StateLine().find(expected), std::string::npos);
+    }
 }
 
 TEST_F(SettingsInTheNightTest, ThePlayersVolumesScaleTheNightUnderItsOwnMute) {
