@@ -80,9 +80,14 @@ TEST_F(SettingsInTheNightTest, SomethingCloseByAndTheBombsLastSecondsAreWrittenA
 
     BombControllerLink& bomb = *TheGame().bombController;
     bomb.bombTimer = BombController::kLastSecondsCaption + 2;
-    ASSERT_EQ(Play("wait 1.5\n"), 0);
+    auto countTo = [&](int seconds) {
+        for (int frame = 0; frame < 90 && bomb.bombTimer > seconds; ++frame)
+            ASSERT_EQ(Play("frames 1\n"), 0);
+        ASSERT_EQ(bomb.bombTimer, seconds);
+    };
+    countTo(BombController::kLastSecondsCaption + 1);
     EXPECT_NE(line.Shown(), Caption::BombLastSeconds) << "not yet: seconds are left to spare";
-    ASSERT_EQ(Play("wait 1\n"), 0);
+    countTo(BombController::kLastSecondsCaption);
     EXPECT_EQ(line.Shown(), Caption::BombLastSeconds);
     EXPECT_NE(app->StateLine().find("\"vibrations\":[]"), std::string::npos);
     ASSERT_EQ(Play("wait 11\n"), 0);
