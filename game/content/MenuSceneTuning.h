@@ -33,6 +33,8 @@ struct MenuSceneTuning {
     // long the spawner waits between its tries (sooner than in a night: the menu is short).
     glm::vec3 eyesZoneCentre{0.6f, 1.3f, 12.8f};
     glm::vec3 eyesZoneSize{2.0f, 0.8f, 1.4f};
+    // Seen from that far the night's eyes would be a few pixels: these are a larger creature's.
+    float eyesScale = 2.0f;
     float eyesTimeoutMin = 2.0f;
     float eyesTimeoutMax = 6.0f;
 

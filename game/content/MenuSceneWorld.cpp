@@ -87,7 +87,7 @@ void BuildGallery(MenuBuilder& b) {
     // The eyes in the dark look out of the far gallery, beyond the torches' light.
     SceneObject& eyesObject = b.Node("MenuEyes", g);
     EyesController& eyes = eyesObject.AddComponent<EyesController>();
-    eyes.eyesTemplates = EyePairs();
+    eyes.eyesTemplates = EyePairs(mt.eyesScale);
     eyes.spawnTimeoutMin = mt.eyesTimeoutMin;
     eyes.spawnTimeoutMax = mt.eyesTimeoutMax;
     SceneObject& zone = b.Node("EyesSpawn", g, mt.eyesZoneCentre);

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "engine/render/Png.h"
+#include "game/shell/Loader.h"
 #include "game/shell/Menu.h"
 #include "tests/screen/ScreenFixture.h"
 
@@ -68,17 +69,22 @@ TEST_F(MenuWindowTest, TheLoaderShowsTheNameAndAMovingFlameUntilTheMenuComesUp) 
     Engine& engine = app->GetEngine();
     Image last;
     int loaderFrames = 0, unchanged = 0;
+    float loaderTime = 0.0f;
     for (int frame = 0; frame < 400 && engine.scenes.ActiveBuildIndex() == 0; ++frame) {
         engine.RunFrame();
         const Image shown = platform->CaptureScreen();
         if (engine.scenes.ActiveBuildIndex() != 0) break;
         ++loaderFrames;
+        loaderTime = engine.time.UnscaledTime();
         ASSERT_GT(BrightPixels(shown, 300), 200) << "frame " << frame << " of the loader is dark";
         if (frame == 10) Keep("loader", shown);
         if (!last.rgba.empty() && last.rgba == shown.rgba) ++unchanged;
         last = shown;
     }
-    EXPECT_GT(loaderFrames, 40) << "the loader stays up for its time";
+    // A real window's frames take real time, fewer of them on a busy machine.
+    EXPECT_GE(loaderTime, Loader::kFirstWait + Loader::kShowTime - 0.35f)
+        << "the loader stays up for its time";
+    EXPECT_GT(loaderFrames, 6);
     EXPECT_LE(unchanged, loaderFrames / 20) << "the flame changes from frame to frame";
     ASSERT_EQ(engine.scenes.ActiveBuildIndex(), 1);
 
