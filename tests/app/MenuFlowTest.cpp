@@ -182,6 +182,18 @@ TEST_F(MenuFlowTest, ContinueResumesTheSavedNightAfterARestartWithoutTheStory) {
     EXPECT_EQ(PlayerPreferences::Instance()->CurrentNight(), 2);
 }
 
+TEST_F(MenuFlowTest, ContinueNamesAndResumesTheFirstAndTheLastNight) {
+    for (const int saved : {0, 4}) {
+        SCOPED_TRACE(saved);
+        OpenAfterFirstStart(saved);
+        EXPECT_EQ(TheMenu()->continueNightText->text, "Night " + std::to_string(saved + 1));
+        ASSERT_EQ(Play("wait 0.3\nclick ButtonContinue\nwait 2.5\n"), 0);
+        ASSERT_EQ(Scene(), 2);
+        EXPECT_EQ(PlayerPreferences::Instance()->CurrentNight(), saved);
+        EXPECT_EQ(PlayerPreferences::Instance()->SavedProgress(), saved);
+    }
+}
+
 TEST_F(MenuFlowTest, ANewGameStartsOverAndPlaysTheStoryWhileItsToggleIsOn) {
     OpenAfterFirstStart(3);
     Menu& menu = *TheMenu();
