@@ -285,7 +285,8 @@ class Player:
             return
         self.last_visit[i] = self.now
         self.pour(i)
-        if self.room == TUNNELS[i] and self.charged() and (self.state["monsterMeter"] >= 10.0 or self.state["eyes"] > 0):
+        stirring = self.state["monsterMeter"] >= 10.0 or self.state["eyes"] > 0
+        if self.room == TUNNELS[i] and self.charged() and stirring:
             self.scare()
 
     def pour_target(self, i):
