@@ -87,6 +87,12 @@ void BuildMainScreen(MenuBuilder& b, Transform* canvas) {
     menu.newGameScale = &pulse;
     OnClick(fresh, menu, &Menu::OnClickStartNewGame);
 
+    // Told on the first screen that nothing will be kept when the saves cannot be written.
+    Text& notice = ui.Label("SavesReadOnlyNotice", m, {{0, 0}, {70, 22}, {1000, 36}},
+                            "savesReadOnly", 22, TextAnchor::MiddleLeft, b.mt.warning);
+    notice.GetGameObject().SetActive(false);
+    menu.savesReadOnlyNotice = &notice;
+
     // The rest, two by two.
     struct Entry {
         const char* name;

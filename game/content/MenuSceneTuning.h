@@ -53,6 +53,7 @@ struct MenuSceneTuning {
     Color dim{0.08f, 0.07f, 0.06f, 0.78f};
     Color lit{1.0f, 0.72f, 0.36f, 1.0f};
     Color title{1.0f, 0.78f, 0.45f, 1.0f};
+    Color warning{1.0f, 0.42f, 0.3f, 1.0f};
 };
 
 }  // namespace gk::content

@@ -14,6 +14,7 @@ Terms English() {
     return {
         {"title", "Gloamkeep"},
         {"tagline", "Five nights under the fallen hill"},
+        {"savesReadOnly", "The saves cannot be written: progress made now will not be kept."},
         {"newGame", "New game"},
         {"settings", "Settings"},
         {"achievements", "Achievements"},
@@ -116,6 +117,7 @@ Terms Spanish() {
     return {
         {"title", "Gloamkeep"},
         {"tagline", "Cinco noches bajo la colina caída"},
+        {"savesReadOnly", "No se puede guardar: el progreso de ahora no se conservará."},
         {"newGame", "Nueva partida"},
         {"settings", "Ajustes"},
         {"achievements", "Logros"},
@@ -218,6 +220,7 @@ Terms German() {
     return {
         {"title", "Gloamkeep"},
         {"tagline", "Fünf Nächte unter dem eingestürzten Berg"},
+        {"savesReadOnly", "Speichern nicht möglich: Der Fortschritt wird nicht behalten."},
         {"newGame", "Neues Spiel"},
         {"settings", "Einstellungen"},
         {"achievements", "Erfolge"},

@@ -81,6 +81,8 @@ void Menu::FitCamera() {
 }
 
 void Menu::InitButtons() {
+    if (savesReadOnlyNotice)
+        savesReadOnlyNotice->GetGameObject().SetActive(PlayerPreferences::SavesReadOnly());
     if (continueText) continueText->color = activeColor;
     if (Text* night = continueNightText.Get()) {
         night->color = activeColor;

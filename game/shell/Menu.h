@@ -55,6 +55,7 @@ public:
     Handle<SceneObject> faderLoading;
     Handle<RawImage> faderGame;
     Handle<Text> tapText;
+    Handle<Text> savesReadOnlyNotice;         // shown while the saves cannot be written
     std::array<Handle<Text>, 7> introText{};  // each with a TypeWriter
     Handle<UiImage> introImage;
     Handle<UiImage> introImageSplash;

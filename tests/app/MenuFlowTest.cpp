@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -20,6 +21,7 @@
 #include "game/progress/PlayerSettings.h"
 #include "game/shell/Menu.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/ScreenProbe.h"
 
 namespace gk {
 namespace {
@@ -180,6 +182,36 @@ TEST_F(MenuFlowTest, ContinueResumesTheSavedNightAfterARestartWithoutTheStory) {
     ASSERT_EQ(Play("wait 0.4\n"), 0);
     ASSERT_EQ(Scene(), 2);
     EXPECT_EQ(PlayerPreferences::Instance()->CurrentNight(), 2);
+}
+
+TEST_F(MenuFlowTest, SavesThatCannotBeWrittenAreToldOnTheMainScreenAndOnlyThen) {
+    OpenAfterFirstStart();
+    ASSERT_EQ(Play("wait 0.3\n"), 0);
+    EXPECT_FALSE(Named("SavesReadOnlyNotice")) << "writable saves: no notice";
+
+    // The same saves as a run finds them that may only read them.
+    const std::filesystem::path copy = dir / "read-only";
+    std::filesystem::create_directory(copy);
+    std::filesystem::copy_file(dir / "prefs.db", copy / "prefs.db");
+    PreferenceStore readOnly;
+    ASSERT_EQ(readOnly.Open((copy / "prefs.db").string(), PreferenceStore::Access::ReadOnly).status,
+              PreferenceStore::OpenStatus::ReadOnly);
+    PreferenceStore* own = PlayerPreferences::GetPreferenceStore();
+    PlayerPreferences::SetPreferenceStore(&readOnly);
+    TheEngine().scenes.LoadScene(TheEngine().scenes.ActiveBuildIndex());
+    const int status = Play("wait 0.5\n");
+    SceneObject* notice = Named("SavesReadOnlyNotice");
+    const Text* text = notice ? notice->GetComponent<Text>() : nullptr;
+    const bool drawn = text && test::ScreenProbe(TheEngine()).IsDrawn(*text);
+    const Rect where = notice ? notice->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+    PlayerPreferences::SetPreferenceStore(own);
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "The saves cannot be written: progress made now will not be kept.");
+    EXPECT_TRUE(drawn);
+    EXPECT_GE(where.x, 0.0f);
+    EXPECT_GE(where.y, 0.0f);
+    EXPECT_LE(where.x + where.width, 1280.0f);
 }
 
 TEST_F(MenuFlowTest, ContinueNamesAndResumesTheFirstAndTheLastNight) {
