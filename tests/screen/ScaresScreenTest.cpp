@@ -6,10 +6,12 @@
 //
 // GLOAMKEEP_KEEP_SCARES=DIR keeps each scare's worst frame as DIR/NAME.png and, with an OpenAL
 // device (ALSOFT_CONF pointing at the wave writer), plays the scare in real time so that it can
-// be heard.
+// be heard; GLOAMKEEP_SCARE_STRIP=N keeps every Nth frame of it as well (DIR/NAME-FFF.png), to
+// follow its timeline.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -132,12 +134,12 @@ struct ScareCase {
 };
 
 const ScareCase kScares[] = {
-    {"Lunger", Kind::Kill, 0, Rooms::tunnel2, 3.4f, 2.75f},
+    {"Lunger", Kind::Kill, 0, Rooms::tunnel2, 3.4f, 2.5f},
     {"Burrower", Kind::Kill, 1, Rooms::dig, 4.0f, 3.5f},
     {"FlashGaunt", Kind::Kill, 2, Rooms::tunnels, 4.6f, 2.0f},
     {"FlashGrin", Kind::Kill, 3, Rooms::tunnel3, 4.2f, 1.3f},
     {"Watcher", Kind::Ambient, 0, Rooms::tunnel1, 7.5f, 3.6f},
-    {"Reacher", Kind::Ambient, 1, Rooms::tunnel4, 6.6f, 3.4f},
+    {"Reacher", Kind::Ambient, 1, Rooms::tunnel4, 6.6f, 4.4f},
     {"Hanger", Kind::Ambient, 2, Rooms::tunnels, 8.0f, 3.6f},
 };
 
@@ -236,13 +238,24 @@ TEST_P(EachScare, ItsWorstFrameIsNotBlankAndChangesATenthOfTheScreen) {
     const Image before = Step();
     Make(scare);
     const int worstFrame = static_cast<int>(std::lround(scare.worstAt * 30.0f));
+    const char* strip = keep ? std::getenv("GLOAMKEEP_SCARE_STRIP") : nullptr;
+    const int every = strip ? std::max(1, std::atoi(strip)) : 0;
+    const auto shot = [&](int frame, const Image& image) {
+        if (!every || frame % every != 0) return;
+        char name[24];
+        std::snprintf(name, sizeof name, "-%03d.png", frame);
+        WritePng(std::string(keep) + "/" + scare.name + name, image);
+    };
     Image worst;
-    for (int frame = 0; frame <= worstFrame; ++frame) worst = Step();
+    for (int frame = 0; frame <= worstFrame; ++frame) shot(frame, worst = Step());
     if (keep) WritePng(std::string(keep) + "/" + scare.name + ".png", worst);
     EXPECT_FALSE(IsBlank(worst));
     EXPECT_GE(ChangedShare(before, worst), 0.1f);
-    // To be heard to its end.
-    if (audio) Frames(static_cast<int>((scare.seconds - scare.worstAt) * 30.0f) + 60);
+    // To be heard (and followed) to its end.
+    if (keep) {
+        const int end = worstFrame + static_cast<int>((scare.seconds - scare.worstAt) * 30.0f) + 60;
+        for (int frame = worstFrame + 1; frame <= end; ++frame) shot(frame, Step());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scares, EachScare, ::testing::ValuesIn(kScares),
