@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/content/Scenes.h"
 #include "game/threats/EyesController.h"
+#include "game/threats/MeterHeartbeat.h"
 #include "game/threats/MonsterController.h"
 #include "tests/game/content/NightSceneParts.h"
 #include "tests/screen/ScreenFixture.h"
@@ -255,6 +256,35 @@ TEST_P(EachScare, ItsWorstFrameIsNotBlankAndChangesATenthOfTheScreen) {
     if (keep) {
         const int end = worstFrame + static_cast<int>((scare.seconds - scare.worstAt) * 30.0f) + 60;
         for (int frame = worstFrame + 1; frame <= end; ++frame) shot(frame, Step());
+    }
+}
+
+// The night's own sounds round the scares, to be heard (with GLOAMKEEP_KEEP_SCARES and the wave
+// writer; skipped otherwise): in the hub, the director plays each of its ambient clips in turn,
+// then the heartbeat follows the meter up from silence to the top.
+TEST_F(ScaresScreenTest, AmbientSoundsAndTheHeartbeatPlayInTheHub) {
+    if (!audio) GTEST_SKIP() << "records only with GLOAMKEEP_KEEP_SCARES";
+    Build(Rooms::tunnels);
+    MonsterController& director = parts->Only<MonsterController>();
+    // Nothing else comes: no scare of its own, no kill however high the meter.
+    director.ambientScareDelay = 1e9f;
+    director.monsterMeterScareChance = 0.0f;
+    director.ambientDelayMin = director.ambientDelayMax = 1e9f;
+    const auto clips = director.ambientClips;
+    for (const auto& clip : clips) {
+        director.ambientClips = {clip};
+        director.ambientTimer = 0.0f;
+        Frames(10);
+        ASSERT_TRUE(director.myAudio->IsPlaying());
+        EXPECT_EQ(director.myAudio->clip, clip);
+        for (int frame = 0; frame < 600 && director.myAudio->IsPlaying(); ++frame) Step();
+        Frames(30);
+    }
+    MeterHeartbeat& heart = parts->Only<MeterHeartbeat>();
+    for (float meter : {30.0f, 55.0f, 75.0f, 90.0f, 100.0f}) {
+        director.monsterMeter = meter;
+        Frames(150);
+        EXPECT_EQ(heart.myAudio->IsPlaying(), meter > heart.meterFrom) << meter;
     }
 }
 
