@@ -48,7 +48,16 @@ Body Gaunt(Rig& rig, float scale, float eyeScale = 1.0f) {
     body.hips = &rig.Joint("Hips", root, s(0, 1.0f, 0));
     rig.Flesh(*body.hips, Lump(s(0.16f, 0.11f, 0.1f), 0.25f, 11));
     body.chest = &rig.Joint("Chest", *body.hips, s(0, 0.06f, 0));
-    rig.Flesh(*body.chest, Lump(s(0.17f, 0.36f, 0.12f), 0.3f, 12), s(0, 0.38f, 0));
+    // A belly sunk under a ribcage, the ribs standing out of it.
+    rig.Flesh(*body.chest, Lump(s(0.11f, 0.15f, 0.085f), 0.3f, 14), s(0, 0.16f, 0));
+    rig.Flesh(*body.chest, Lump(s(0.16f, 0.23f, 0.115f), 0.3f, 12), s(0, 0.5f, 0));
+    for (int i = 0; i < 5; ++i) {
+        for (int side = -1; side <= 1; side += 2) {
+            const float out = static_cast<float>(side);
+            rig.Flesh(*body.chest, Limb(0.15f * scale, 0.013f * scale, 0.008f * scale, 40 + i),
+                      s(out * 0.025f, 0.64f - 0.065f * i, 0.1f), {0, out * 28, out * 68});
+        }
+    }
     for (int i = 0; i < 6; ++i)  // the spine standing out of the back
         rig.Flesh(*body.chest, Lump(s(0.035f, 0.03f, 0.04f), 0.2f, 20 + i),
                   s(0, 0.12f + 0.11f * i, -0.11f));
