@@ -24,6 +24,7 @@
 #include "engine/render/Png.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/Scenes.h"
+#include "game/threats/ExplosionLight.h"
 #include "game/threats/EyesController.h"
 #include "game/threats/MeterHeartbeat.h"
 #include "game/threats/MonsterController.h"
@@ -291,37 +292,44 @@ TEST_F(ScaresScreenTest, AmbientSoundsAndTheHeartbeatPlayInTheHub) {
 INSTANTIATE_TEST_SUITE_P(Scares, EachScare, ::testing::ValuesIn(kScares),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct FlashCase {
-    ScareCase scare;
-    bool reduced;
-};
-
-class FlashCount : public ScaresScreenTest, public ::testing::WithParamInterface<FlashCase> {};
+class FlashCount : public ScaresScreenTest, public ::testing::WithParamInterface<ScareCase> {};
 
 TEST_P(FlashCount, WithReducedFlashesFewerThanThreeInAnySecond) {
-    const auto& [scare, reduced] = GetParam();
-    PlayerPreferences::SetReducedFlashesForRun(reduced);
+    const ScareCase& scare = GetParam();
+    PlayerPreferences::SetReducedFlashesForRun(true);
     Build(scare.room);
     std::vector<float> luminance{MeanLuminance(Step())};
     Make(scare);
     for (int frame = 0; frame < static_cast<int>(scare.seconds * 30.0f); ++frame)
         luminance.push_back(MeanLuminance(Step()));
+    EXPECT_LT(MostFlashesInASecond(luminance, 1.0f / 30.0f), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scares, FlashCount, ::testing::Values(kScares[1], kScares[2], kScares[3]),
+                         [](const auto& info) { return std::string(info.param.name) + "Reduced"; });
+
+class BlastLight : public ScaresScreenTest, public ::testing::WithParamInterface<bool> {};
+
+// The blast's light on its own over the dark hub: without the setting it stutters as the rock
+// gives, with it on it rises once and dies back. (In the Burrower's scare the bomb's own fireball
+// washes the dig room out behind it, and the stutter no longer reaches a flash's depth there.)
+TEST_P(BlastLight, StuttersUnlessFlashesAreReduced) {
+    const bool reduced = GetParam();
+    PlayerPreferences::SetReducedFlashesForRun(reduced);
+    Build(Rooms::tunnels);
+    std::vector<float> luminance{MeanLuminance(Step())};
+    parts->Only<ExplosionLight>().SetActive(true);
+    for (int frame = 0; frame < 75; ++frame) luminance.push_back(MeanLuminance(Step()));
     const int flashes = MostFlashesInASecond(luminance, 1.0f / 30.0f);
     if (reduced) {
         EXPECT_LT(flashes, 3);
-    } else if (scare.name == std::string("Burrower")) {
-        EXPECT_GE(flashes, 3) << "without the setting the blast's light stutters as the rock gives";
+    } else {
+        EXPECT_GE(flashes, 3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scares, FlashCount,
-                         ::testing::Values(FlashCase{kScares[1], true}, FlashCase{kScares[2], true},
-                                           FlashCase{kScares[3], true},
-                                           FlashCase{kScares[1], false}),
-                         [](const auto& info) {
-                             return std::string(info.param.scare.name) +
-                                    (info.param.reduced ? "Reduced" : "Full");
-                         });
+INSTANTIATE_TEST_SUITE_P(Scares, BlastLight, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Reduced" : "Full"; });
 
 }  // namespace
 }  // namespace gk::test
