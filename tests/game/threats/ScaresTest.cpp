@@ -308,6 +308,35 @@ TEST_F(EyesTest, NoMoreThanFiveInAllAndTwoPerZone) {
     }
 }
 
+TEST_F(EyesTest, AnAttemptAtTheLimitSpawnsNothingAndTheNextStillComesAfterAFreshWait) {
+    EyesController& spawner = AddSpawner({1, 1, 1});
+    spawner.spawnTimeoutMin = 2.0f;
+    spawner.spawnTimeoutMax = 4.0f;
+    Frames(1);
+    for (const auto& [all, inZone] : {std::pair{5, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(all);
+        spawner.activeCount = all;
+        spawner.maxActiveEyesPerSpawn = inZone ? inZone : 2;
+        for (int& count : spawner.activeCountPerSpawn) count = inZone;
+        const std::vector<float> waits = [&] {
+            std::vector<float> drawn;
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                spawner.timer = spawner.timerTarget + 0.001f;
+                Frames(1);
+                EXPECT_FLOAT_EQ(spawner.timer, 0.0f);
+                drawn.push_back(spawner.timerTarget);
+            }
+            return drawn;
+        }();
+        EXPECT_TRUE(Pairs().empty()) << "nothing spawns";
+        for (float wait : waits) {
+            EXPECT_GE(wait, spawner.spawnTimeoutMin);
+            EXPECT_LE(wait, spawner.spawnTimeoutMax);
+        }
+        EXPECT_NE(waits[0], waits[1]) << "each wait drawn afresh";
+    }
+}
+
 TEST_F(EyesTest, APointZoneHoldsOnePairForNoSpotIsClearOfIt) {
     EyesController& spawner = AddSpawner({0, 0, 0});
     Seconds(3.0f);
