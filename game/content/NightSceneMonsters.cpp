@@ -332,13 +332,16 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
     const Rooms room = places->RoomAhead();
     const ThreatPlaces::View view = places->ViewOf(room);
     const float depth = std::min(5.5f, places->Depth(room));
-    Rig rig(engine, MakeCreatureLook(kEmberEyes, false), 0xB0A1);
+    CreatureLook burrowerLook = MakeCreatureLook(kEmberEyes, false);
+    burrowerLook.slitPupils = true;
+    Rig rig(engine, burrowerLook, 0xB0A1);
     Transform& root = rig.Root().GetTransform();
     Transform& hips = rig.Joint("Hips", root, {0, 0, 0});
     rig.Flesh(hips, Lump({0.5f, 0.55f, 0.42f}, 0.35f, 41), {0, 0.45f, 0});
     Transform& neck = rig.Joint("Neck", hips, {0, 0.95f, 0.12f});
     Transform& head = rig.Head(neck, {0.28f, 0.3f, 0.32f}, 0.2f, 0.036f);
-    // More eyes crowding round the two, none the same size, each with its own shine.
+    // More eyes crowding round the two, none the same size, each with its own shine and a
+    // pinprick of a pupil fixed on the player.
     const CreatureLook& look = rig.Look();
     const std::pair<glm::vec3, float> extra[] = {
         {{-0.2f, 0.3f, 0.28f}, 0.03f},    {{0.19f, 0.31f, 0.28f}, 0.026f},
@@ -348,6 +351,8 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
         rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(size, 6, 8), look.eyes, at));
         rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(size * 0.72f, 6, 8),
                                          look.eyeGlow, at + glm::vec3(0.0f, 0.0f, size * 0.32f)));
+        rig.Shape(head, MeshBuilder::Sphere(size * 0.28f, 6, 8), look.skin,
+                  at + glm::vec3(0.0f, 0.0f, size * 0.98f));
     }
     // Its face caught in the glow behind the player as it comes at them.
     SceneObject& glow = engine.CreateObject("FaceGlow", &head);
