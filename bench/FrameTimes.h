@@ -1,6 +1,7 @@
 #pragma once
 // Times each frame of a benchmark's iterations on a real window: the wall time of every frame
-// (the iteration's manual time), and as counters the median and 95th percentile, the process's
+// (the iteration's manual time), and as counters the median and 95th percentile (and the share
+// of frames over 34 ms), the process's
 // CPU time per frame over all its threads (llvmpipe's rasteriser threads included: the work a
 // frame takes, whatever else the machine is busy with) and the renderer's counts of the last one.
 // With GLOAMKEEP_BENCH_SHOTS=DIR the last frame is also written to DIR/NAME.png, to hold a change
@@ -22,6 +23,19 @@
 
 namespace gk {
 
+// The median and 95th percentile of frame times in milliseconds, and the share of frames over
+// 34 ms (those that miss the 30 fps the game asks for).
+inline void CountFrames(benchmark::State& state, std::vector<double> frames) {
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    const auto slow =
+        std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 34.0; });
+    state.counters["over_34ms"] = static_cast<double>(slow) / static_cast<double>(frames.size());
+    state.counters["frames"] = static_cast<double>(frames.size());
+}
+
 // beforeFrame, when given, runs before each timed frame, outside its time (what a benchmark keeps
 // happening on screen, such as blocks being struck).
 inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& renderer,
@@ -40,10 +54,8 @@ inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& 
     }
     if (frames.empty()) return;
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    std::sort(frames.begin(), frames.end());
     state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    CountFrames(state, frames);
     state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
     state.counters["stateChanges"] = static_cast<double>(renderer.LastFrameStats().stateChanges);
     if (const char* folder = std::getenv("GLOAMKEEP_BENCH_SHOTS")) {

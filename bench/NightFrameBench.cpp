@@ -9,13 +9,21 @@
 //    and breaks (every block on one life), so that pieces and dust are always flying.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
 //    uploaded) on a real window.
+//  - KillScareFrame/<monster>: a kill scare at 1280x720 on a real window, made by the director's
+//    own template where the player looks (the Burrower: blast, flare, debris, dust and fog; the
+//    Lunger: fog and a shaken camera), every frame timed from its making to the game-over screen,
+//    over five nights; median, 95th percentile and the share of frames over 34 ms.
 // scripts/bench starts its own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "bench/FrameTimes.h"
@@ -24,6 +32,8 @@
 #include "game/machinery/BlockController.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
+#include "game/threats/Monster.h"
+#include "game/threats/MonsterController.h"
 
 namespace gk {
 namespace {
@@ -179,6 +189,68 @@ void NightBuildWindow(benchmark::State& state) {
 }
 BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+struct KillScare {
+    const char* name;
+    size_t index;  // in the director's kill templates
+    const char* room;
+};
+const KillScare kKillScares[] = {{"Burrower", 1, "dig"}, {"Lunger", 0, "tunnel2"}};
+
+void KillScareFrame(benchmark::State& state, const KillScare& scare) {
+    const Room* room = nullptr;
+    for (const Room& each : kRooms) {
+        if (std::string(each.name) == scare.room) room = &each;
+    }
+    std::vector<double> frames;
+    double cpuMs = 0.0;  // the process's, over all its threads (llvmpipe's too)
+    for (auto _ : state) {
+        double seconds = 0.0;
+        for (int night = 0; night < 5; ++night) {
+            std::unique_ptr<App> app = StartedNight(state, Window(state));
+            if (!app) return;
+            Settle(*app);
+            room->go(*Game::Instance());
+            Settle(*app);
+            app->GetEngine().time.SetTargetFrameRate(0);
+            auto* director =
+                dynamic_cast<MonsterController*>(Game::Instance()->GetMonsterController());
+            if (!director) {
+                state.SkipWithError("no monster director in the night");
+                return;
+            }
+            // As the director does when its roll comes up: it stops, and the monster is made.
+            director->SetActive(false);
+            Engine& engine = app->GetEngine();
+            Handle<Monster> monster;
+            for (int frame = 0; frame < 300 && (frame == 0 || (monster && monster->IsScaring()));
+                 ++frame) {
+                const auto start = std::chrono::steady_clock::now();
+                const std::clock_t cpuStart = std::clock();
+                if (frame == 0) {
+                    SceneObject& made = engine.Instantiate(director->killTemplates[scare.index]);
+                    monster = made.GetComponent<Monster>();
+                }
+                engine.RunFrame(1.0 / 30.0);
+                const double ms = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+                frames.push_back(ms);
+                seconds += ms / 1000.0;
+                cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            }
+            if (night == 4 && std::getenv("GLOAMKEEP_BENCH_SHOTS")) {
+                WritePng(std::string(std::getenv("GLOAMKEEP_BENCH_SHOTS")) + "/kill-" + scare.name +
+                             ".png",
+                         engine.GetPlatform().CaptureScreen());
+            }
+        }
+        state.SetIterationTime(seconds / static_cast<double>(std::max<size_t>(1, frames.size())));
+    }
+    CountFrames(state, frames);
+    state.counters["cpu_ms_per_frame"] =
+        cpuMs / static_cast<double>(std::max<size_t>(1, frames.size()));
+}
+
 }  // namespace
 }  // namespace gk
 
@@ -187,6 +259,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(),
                                      gk::NightFrame, room)
             ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const gk::KillScare& scare : gk::kKillScares) {
+        benchmark::RegisterBenchmark((std::string("KillScareFrame/") + scare.name).c_str(),
+                                     gk::KillScareFrame, scare)
+            ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

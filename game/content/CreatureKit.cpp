@@ -1,5 +1,6 @@
 #include "game/content/CreatureKit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -17,6 +18,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // A curve through the keys whose slope at each inner key points from its neighbour before to its
 // neighbour after, and is flat at the ends: it flows through the keys without stopping at them.
+// It never swings past a key: flat where the keys turn back, and no steeper than three times the
+// gentler of the two sides (so that a rush that ends in a hold stops where its key says).
 AnimationCurve Through(const std::vector<std::pair<float, float>>& keys) {
     std::vector<Keyframe> frames;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -24,9 +27,13 @@ AnimationCurve Through(const std::vector<std::pair<float, float>>& keys) {
         key.time = keys[i].first;
         key.value = keys[i].second;
         if (i > 0 && i + 1 < keys.size()) {
-            const float slope =
-                (keys[i + 1].second - keys[i - 1].second) / (keys[i + 1].first - keys[i - 1].first);
-            key.inTangent = key.outTangent = slope;
+            const auto& [t0, v0] = keys[i - 1];
+            const auto& [t2, v2] = keys[i + 1];
+            const float before = (key.value - v0) / (key.time - t0);
+            const float after = (v2 - key.value) / (t2 - key.time);
+            const float most = 3.0f * std::min(std::abs(before), std::abs(after));
+            const float slope = before * after > 0.0f ? (v2 - v0) / (t2 - t0) : 0.0f;
+            key.inTangent = key.outTangent = std::clamp(slope, -most, most);
         }
         frames.push_back(key);
     }
@@ -104,11 +111,20 @@ CreatureLook MakeCreatureLook(Color eyeColor, bool fading) {
     look.skin->SetColor("_Color", {0.075f, 0.065f, 0.06f, 1.0f});
     look.teeth = std::make_shared<Material>("Creature teeth", queue);
     look.teeth->SetColor("_Color", {0.55f, 0.5f, 0.4f, 1.0f});
+    look.mouth = std::make_shared<Material>("Creature mouth", queue);
+    look.mouth->SetColor("_Color", {0.2f, 0.035f, 0.03f, 1.0f});
     // Eyes always blend: they fade with the monster, and a pair in the dark fades in and out.
     look.eyes = std::make_shared<Material>("Creature eyes", RenderQueue::Transparent);
     look.eyes->lit = false;
     look.eyes->fogged = false;
-    look.eyes->SetColor("_Color", eyeColor);
+    look.eyes->SetColor("_Color", {eyeColor.r * 0.8f, eyeColor.g * 0.8f, eyeColor.b * 0.8f, 1.0f});
+    look.eyeGlow = std::make_shared<Material>(*look.eyes);
+    look.eyeGlow->name = "Creature eye glow";
+    // The hot centre, towards the yellow-white of a flame.
+    const Color hot{1.0f, 0.95f, 0.5f, 1.0f};
+    look.eyeGlow->SetColor("_Color", {eyeColor.r + (hot.r - eyeColor.r) * 0.45f,
+                                      eyeColor.g + (hot.g - eyeColor.g) * 0.45f,
+                                      eyeColor.b + (hot.b - eyeColor.b) * 0.45f, 1.0f});
     return look;
 }
 
@@ -168,26 +184,38 @@ Transform& Rig::Head(Transform& neck, glm::vec3 skull, float eyeSpacing, float e
     Transform& head = Joint("Head", neck, glm::vec3(0.0f));
     Flesh(head, Lump(skull, 0.22f, seed()), {0.0f, skull.y * 0.8f, skull.z * 0.2f});
     // The brow over deep sockets, and the eyes in them.
-    Flesh(head, Lump({skull.x * 0.9f, skull.y * 0.22f, skull.z * 0.35f}, 0.3f, seed()),
-          {0.0f, skull.y * 1.0f, skull.z * 0.85f});
+    Flesh(head, Lump({skull.x * 0.75f, skull.y * 0.2f, skull.z * 0.3f}, 0.3f, seed()),
+          {0.0f, skull.y * 0.97f, skull.z * 0.8f});
     for (int side = -1; side <= 1; side += 2) {
-        eyes.emplace_back(&Shape(head, MeshBuilder::Sphere(eyeSize, 6, 8), look.eyes,
-                                 {side * eyeSpacing * 0.5f, skull.y * 0.78f, skull.z * 1.02f},
+        const glm::vec3 at{side * eyeSpacing * 0.5f, skull.y * 0.78f, skull.z * 1.02f};
+        eyes.emplace_back(&Shape(head, MeshBuilder::Sphere(eyeSize, 6, 8), look.eyes, at,
                                  glm::vec3(0.0f), {1.0f, 0.7f, 1.0f}));
+        eyes.emplace_back(&Shape(head, MeshBuilder::Sphere(eyeSize * 0.72f, 6, 8), look.eyeGlow,
+                                 at + glm::vec3(0.0f, 0.0f, eyeSize * 0.32f), glm::vec3(0.0f),
+                                 {1.0f, 0.7f, 1.0f}));
+        if (look.slitPupils) {
+            Shape(head, MeshBuilder::Box({eyeSize * 0.22f, eyeSize * 1.25f, eyeSize * 0.1f}),
+                  look.skin, at + glm::vec3(0.0f, 0.0f, eyeSize * 1.12f));
+        }
     }
-    // The jaw hangs from under the skull, long and lined with teeth.
+    // The jaw hangs from under the skull, long and crowded with teeth of every length; behind
+    // them, the raw inside of the mouth.
+    Shape(head, Lump({skull.x * 0.5f, skull.y * 0.35f, skull.z * 0.45f}, 0.3f, seed()), look.mouth,
+          {0.0f, skull.y * 0.05f, skull.z * 0.45f});
     Transform& jaw = Joint("Jaw", head, {0.0f, skull.y * 0.25f, skull.z * 0.3f});
     Flesh(jaw, Lump({skull.x * 0.7f, skull.y * 0.25f, skull.z * 0.75f}, 0.25f, seed()),
           {0.0f, -skull.y * 0.15f, skull.z * 0.45f});
-    const int teeth = 7;
+    const int teeth = 11;
     for (int i = 0; i < teeth; ++i) {
-        const float a = (static_cast<float>(i) / (teeth - 1) - 0.5f) * 2.2f;
-        const glm::vec3 at{std::sin(a) * skull.x * 0.55f, skull.y * 0.02f,
+        const float a = (static_cast<float>(i) / (teeth - 1) - 0.5f) * 2.4f;
+        const glm::vec3 at{std::sin(a) * skull.x * 0.58f, skull.y * 0.02f,
                            skull.z * (0.55f + 0.45f * std::cos(a))};
-        const float length = skull.y * random.Range(0.18f, 0.32f);
-        Shape(jaw, Limb(length, skull.x * 0.045f, 0.002f, seed()), look.teeth, at, {180, 0, 0});
-        Shape(head, Limb(length * 0.8f, skull.x * 0.04f, 0.002f, seed()), look.teeth,
-              at + glm::vec3(0.0f, skull.y * 0.3f, 0.0f));
+        const float length = skull.y * random.Range(0.2f, 0.45f);
+        Shape(jaw, Limb(length, skull.x * 0.05f, 0.001f, seed()), look.teeth, at,
+              {180.0f + random.Range(-12.0f, 12.0f), 0.0f, random.Range(-10.0f, 10.0f)});
+        Shape(head, Limb(length * random.Range(0.7f, 1.1f), skull.x * 0.045f, 0.001f, seed()),
+              look.teeth, at + glm::vec3(0.0f, skull.y * 0.3f, 0.0f),
+              {random.Range(-12.0f, 12.0f), 0.0f, random.Range(-10.0f, 10.0f)});
     }
     Breath(jaw, random.Range(2.6f, 3.2f))
         .GetTransform()

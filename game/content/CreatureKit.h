@@ -34,11 +34,13 @@ namespace gk::content {
 [[nodiscard]] std::shared_ptr<Mesh> Lump(glm::vec3 radii, float roughness, uint32_t seed);
 
 struct CreatureLook {
-    std::shared_ptr<Material> skin, eyes, teeth;
+    std::shared_ptr<Material> skin, eyes, eyeGlow, teeth, mouth;
+    // Eyes with a slit of black across their shine, for faces met close to.
+    bool slitPupils = false;
 };
-// Skin that is nearly black and a little wet, teeth the colour of old bone, eyes of that colour
-// that light nothing but shine through the dark and the fog. Fading looks draw blended, so that
-// their alpha can take them in and out of the dark.
+// Skin that is nearly black and a little wet, teeth the colour of old bone in a raw red mouth, eyes
+// of that colour that light nothing but shine through the dark and the fog, hotter at their centre.
+// Fading looks draw blended, so that their alpha can take them in and out of the dark.
 [[nodiscard]] CreatureLook MakeCreatureLook(Color eyeColor, bool fading);
 
 // A creature's body under construction: joints (plain objects that clips turn and move) with
@@ -49,6 +51,7 @@ public:
     Rig(Engine& engine, CreatureLook look, uint32_t seed, std::string rootName = "Graphics");
 
     [[nodiscard]] SceneObject& Root() const { return *root; }
+    [[nodiscard]] const CreatureLook& Look() const { return look; }
     Transform& Joint(const std::string& name, Transform& parent, glm::vec3 at,
                      glm::vec3 euler = glm::vec3(0.0f));
     MaterialRenderer& Flesh(Transform& at, std::shared_ptr<Mesh> mesh,
@@ -62,7 +65,7 @@ public:
     Transform& Arm(const std::string& prefix, Transform& shoulder, float upper, float fore,
                    float thickness, int fingers, float fingerLength);
     // A head on the neck joint: skull, a hanging jaw lined with teeth ("Jaw"), two eyes of
-    // that spacing and size, and breath from the mouth.
+    // that spacing and size (with slit pupils if the look has them), and breath from the mouth.
     Transform& Head(Transform& neck, glm::vec3 skull, float eyeSpacing, float eyeSize);
     // Breath from that point, puffing forward every period seconds.
     ParticleSystem& Breath(Transform& at, float period);

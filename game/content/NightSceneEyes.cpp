@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -49,6 +50,22 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
     glow->lit = false;
     glow->fogged = false;
     glow->SetColor("_Color", look.colour);
+    // A faint glow round each eye, in two rings that fade outwards, added to the dark and the
+    // fog behind it: a pair far down a tunnel reads as eyes and not as two specks.
+    struct HaloRing {
+        float radius, strength;
+    };
+    constexpr HaloRing kHalo[] = {{1.9f, 0.2f}, {3.4f, 0.08f}};
+    std::vector<std::shared_ptr<Material>> halos;
+    for (const HaloRing& ring : kHalo) {
+        auto halo = std::make_shared<Material>("Eye halo", RenderQueue::Transparent);
+        halo->lit = false;
+        halo->fogged = false;
+        halo->additive = true;
+        halo->SetColor("_Color", {look.colour.r * ring.strength, look.colour.g * ring.strength,
+                                  look.colour.b * ring.strength, 1.0f});
+        halos.push_back(std::move(halo));
+    }
     auto dark = std::make_shared<Material>("Eyelid");
     dark->lit = false;
     dark->SetColor("_Color", {0.01f, 0.012f, 0.02f, 1.0f});
@@ -66,6 +83,18 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
         shine.mesh = MeshBuilder::Sphere(1.0f, 8, 12);
         shine.SetSharedMaterial(glow);
         eyes.eyes.emplace_back(&shine);
+        // Flat discs behind the eye, each a little further back than the one inside it.
+        for (size_t ring = 0; ring < halos.size(); ++ring) {
+            SceneObject& disc = engine.CreateObject("Halo", &eye.GetTransform());
+            disc.GetTransform().SetLocalPosition(
+                {0.0f, 0.0f, -look.size * (1.2f + 0.2f * static_cast<float>(ring))});
+            disc.GetTransform().SetLocalScale(
+                {look.size * kHalo[ring].radius, look.size * kHalo[ring].radius * 0.8f, 0.001f});
+            MeshRenderer& haze = disc.AddComponent<MeshRenderer>();
+            haze.mesh = MeshBuilder::Sphere(1.0f, 8, 12);
+            haze.SetSharedMaterial(halos[ring]);
+            eyes.eyes.emplace_back(&haze);
+        }
         if (look.slit) {
             SceneObject& pupil = engine.CreateObject("Pupil", &eye.GetTransform());
             pupil.GetTransform().SetLocalPosition({0.0f, 0.0f, look.size * look.shape.z * 1.05f});
@@ -105,9 +134,9 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
 }  // namespace
 
 std::vector<Template> EyePairs(float scale) {
-    EyeLook pale{"PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.018f, 0.1f, {1.0f, 0.8f, 0.4f}, false,
+    EyeLook pale{"PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.026f, 0.13f, {1.0f, 0.8f, 0.4f}, false,
                  1.0f};
-    EyeLook amber{"AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.03f, 0.22f, {1.0f, 0.45f, 0.4f}, true,
+    EyeLook amber{"AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.038f, 0.26f, {1.0f, 0.45f, 0.4f}, true,
                   0.7f};
     for (EyeLook* look : {&pale, &amber}) {
         look->size *= scale;

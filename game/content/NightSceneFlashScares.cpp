@@ -26,6 +26,7 @@ struct FlashLook {
     float size;        // the picture's side at the flash, in canvas units of a 1280x720 screen
     float grow;        // the scale it grows towards
     Color faderStart;  // the colour the screen flashes to before it darkens
+    float fadeSpeed;   // how fast it darkens
     std::vector<Rooms> rooms;
     float startDelay;
     float fog;
@@ -82,7 +83,7 @@ SceneObject& Flash(Engine& engine, const Places& places, const FlashLook& look) 
     scare.monster = &rect;
     scare.scaleTarget = look.grow;
     scare.scaleSpeed = 2.0f;
-    scare.fadeSpeed = 1.2f;
+    scare.fadeSpeed = look.fadeSpeed;
     scare.fadeDelay = 0.12f;
     scare.isKillScare = true;
     scare.availableRooms = look.rooms;
@@ -98,17 +99,25 @@ SceneObject& Flash(Engine& engine, const Places& places, const FlashLook& look) 
 }  // namespace
 
 std::vector<Template> FlashScares(const Places& places) {
-    const FlashLook gaunt{
-        "FlashGaunt", ScarePictures::kGaunt, 300.0f, 2.8f, {0.92f, 0.88f, 0.82f, 1.0f}, {}, 1.4f,
-        3.5f};
-    const FlashLook grin{"FlashGrin",
-                         ScarePictures::kGrin,
-                         340.0f,
-                         2.4f,
-                         {0.4f, 0.03f, 0.01f, 0.9f},
-                         {Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4},
-                         0.6f,
-                         4.0f};
+    // A white flash that drops to black at once around the face; a blood-dark one that hangs on.
+    const FlashLook gaunt{.name = "FlashGaunt",
+                          .picture = ScarePictures::kGaunt,
+                          .size = 300.0f,
+                          .grow = 2.8f,
+                          .faderStart = {0.92f, 0.88f, 0.82f, 1.0f},
+                          .fadeSpeed = 2.6f,
+                          .rooms = {},
+                          .startDelay = 1.4f,
+                          .fog = 3.5f};
+    const FlashLook grin{.name = "FlashGrin",
+                         .picture = ScarePictures::kGrin,
+                         .size = 340.0f,
+                         .grow = 2.4f,
+                         .faderStart = {0.4f, 0.03f, 0.01f, 0.9f},
+                         .fadeSpeed = 1.2f,
+                         .rooms = {Rooms::tunnel1, Rooms::tunnel2, Rooms::tunnel3, Rooms::tunnel4},
+                         .startDelay = 0.6f,
+                         .fog = 4.0f};
     return {
         [places, gaunt](Engine& engine) -> SceneObject& { return Flash(engine, places, gaunt); },
         [places, grin](Engine& engine) -> SceneObject& { return Flash(engine, places, grin); }};

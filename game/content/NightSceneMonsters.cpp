@@ -34,27 +34,38 @@ const Color kPaleEyes{1.0f, 0.82f, 0.45f, 1.0f};
 const Color kEmberEyes{1.0f, 0.35f, 0.12f, 1.0f};
 
 // A tall, starved body: hips, a ribcage, a long neck and head, arms to the knees, thin legs.
+// Eyes met from far off can be made larger, to catch the eye from the end of a tunnel.
 struct Body {
     Transform *hips, *chest, *neck, *head, *jaw;
     Transform *armL, *armR, *foreL, *foreR, *handL, *handR;
     Transform *thighL, *thighR, *shinL, *shinR;
 };
 
-Body Gaunt(Rig& rig, float scale) {
+Body Gaunt(Rig& rig, float scale, float eyeScale = 1.0f) {
     Body body{};
     const auto s = [scale](float x, float y, float z) { return glm::vec3(x, y, z) * scale; };
     Transform& root = rig.Root().GetTransform();
     body.hips = &rig.Joint("Hips", root, s(0, 1.0f, 0));
     rig.Flesh(*body.hips, Lump(s(0.16f, 0.11f, 0.1f), 0.25f, 11));
     body.chest = &rig.Joint("Chest", *body.hips, s(0, 0.06f, 0));
-    rig.Flesh(*body.chest, Lump(s(0.17f, 0.36f, 0.12f), 0.3f, 12), s(0, 0.38f, 0));
+    // A belly sunk under a ribcage, the ribs standing out of it.
+    rig.Flesh(*body.chest, Lump(s(0.11f, 0.15f, 0.085f), 0.3f, 14), s(0, 0.16f, 0));
+    rig.Flesh(*body.chest, Lump(s(0.16f, 0.23f, 0.115f), 0.3f, 12), s(0, 0.5f, 0));
+    for (int i = 0; i < 5; ++i) {
+        for (int side = -1; side <= 1; side += 2) {
+            const float out = static_cast<float>(side);
+            rig.Flesh(*body.chest, Limb(0.15f * scale, 0.013f * scale, 0.008f * scale, 40 + i),
+                      s(out * 0.025f, 0.64f - 0.065f * i, 0.1f), {0, out * 28, out * 68});
+        }
+    }
     for (int i = 0; i < 6; ++i)  // the spine standing out of the back
         rig.Flesh(*body.chest, Lump(s(0.035f, 0.03f, 0.04f), 0.2f, 20 + i),
                   s(0, 0.12f + 0.11f * i, -0.11f));
     body.neck = &rig.Joint("Neck", *body.chest, s(0, 0.74f, 0.03f));
     rig.Flesh(*body.neck, Limb(0.2f * scale, 0.04f * scale, 0.035f * scale, 13), glm::vec3(0.0f),
               {180, 0, 0});
-    body.head = &rig.Head(*body.neck, s(0.1f, 0.13f, 0.12f), 0.08f * scale, 0.019f * scale);
+    body.head =
+        &rig.Head(*body.neck, s(0.1f, 0.13f, 0.12f), 0.08f * scale, 0.019f * scale * eyeScale);
     body.head->SetLocalPosition(s(0, 0.18f, 0.02f));
     body.jaw = body.head->Find("Jaw");
     for (int side = -1; side <= 1; side += 2) {
@@ -138,61 +149,94 @@ std::shared_ptr<AnimationClip> NewClip(const char* name, float length) {
 
 // --- Kill: out of the dark --------------------------------------------------------------------
 
-// It crouches at the edge of the light, looks at the player with its head on one side, and
-// comes: up on its legs, arms wide, jaw open, until its face is all there is.
+// It crouches at the edge of the light, its eyes on the player and its head going over to one
+// side; then it comes, rising as it runs, and stops with its face at the player's: the eyes
+// level with theirs, the jaw opening, the hands closing in from both sides.
 SceneObject& Lunger(Engine& engine, const Places& places) {
     const ThreatAssets& sounds = ThreatAssets::Get();
     const Rooms room = places->RoomAhead();
     const ThreatPlaces::View view = places->ViewOf(room);
     const float depth = places->Depth(room);
-    Rig rig(engine, MakeCreatureLook(kPaleEyes, false), 0x1A6E);
+    CreatureLook look = MakeCreatureLook(kPaleEyes, false);
+    look.slitPupils = true;
+    Rig rig(engine, look, 0x1A6E);
     const Body body = Gaunt(rig, 1.05f);
-    auto clip = NewClip("main", 2.6f);
-    const float reach = depth - 0.95f;
+    auto clip = NewClip("main", 2.7f);
+    // The glow of the hub behind the player, caught on its face and teeth as it comes close.
+    SceneObject& glow = engine.CreateObject("FaceGlow", body.head);
+    glow.GetTransform().SetLocalPosition({0.0f, -0.08f, 0.4f});
+    Light& light = glow.AddComponent<Light>();
+    light.color = {1.0f, 0.62f, 0.36f, 1.0f};
+    light.range = 0.85f;
+    light.intensity = 0.0f;
+    Handle<Light> lit(light);
+    clip->floats.push_back(
+        {"faceGlow", AnimationCurve{{0.0f, 0.0f}, {1.6f, 0.0f}, {1.95f, 1.3f}}, [lit](float v) {
+             if (lit) lit->intensity = std::max(0.0f, v);
+         }});
+    // Reared up at the end, its face stands some 0.7 m before its feet: there it is a hand's
+    // breadth from the eye.
+    const float reach = depth - 1.05f;
     clip->positions.push_back(Move("", {{0.0f, {0, 0, 0}},
-                                        {1.2f, {0, 0, 0}},
-                                        {1.5f, {0, 0, 0.5f}},
-                                        {2.0f, {0, 0, reach - 0.4f}},
-                                        {2.6f, {0, 0, reach}}}));
+                                        {1.3f, {0, 0, 0}},
+                                        {1.42f, {0, 0, 0.4f}},
+                                        {1.75f, {0, 0, reach - 0.3f}},
+                                        {1.95f, {0, 0, reach - 0.04f}},
+                                        {2.7f, {0, 0, reach + 0.06f}}}));
     clip->positions.push_back(Move(rig.PathOf(*body.hips), {{0.0f, {0, 0.55f, 0}},
-                                                            {1.2f, {0, 0.55f, 0}},
-                                                            {1.8f, {0, 0.55f, 0}},
-                                                            {2.6f, {0, 0.42f, 0}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.hips),
-             {{0.0f, {35, 0, 0}}, {1.2f, {35, 0, 0}}, {1.8f, {30, 0, 0}}, {2.6f, {34, 0, 0}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.chest),
-             {{0.0f, {25, 0, 0}}, {1.2f, {30, 0, 6}}, {1.8f, {18, 0, 0}}, {2.6f, {14, 0, 0}}}));
+                                                            {1.3f, {0, 0.5f, 0}},
+                                                            {1.5f, {0, 0.6f, 0}},
+                                                            {1.8f, {0, 0.68f, 0}},
+                                                            {2.7f, {0, 0.68f, 0}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(*body.hips), {{0.0f, {35, 0, 0}},
+                                                            {1.3f, {38, 0, 0}},
+                                                            {1.55f, {28, 0, 0}},
+                                                            {1.8f, {22, 0, 0}},
+                                                            {2.7f, {22, 0, 0}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(*body.chest), {{0.0f, {25, 0, 0}},
+                                                             {0.8f, {28, 0, 6}},
+                                                             {1.3f, {30, 0, 0}},
+                                                             {1.55f, {20, 0, 0}},
+                                                             {1.8f, {16, 0, 0}},
+                                                             {2.7f, {17, 0, -3}}}));
+    // The head on one side as it looks, snapped level as it goes, then tipped at the player.
     clip->rotations.push_back(Turn(rig.PathOf(*body.neck), {{0.0f, {-55, 0, 0}},
                                                             {0.8f, {-50, 0, 25}},
                                                             {1.2f, {-48, 0, 30}},
-                                                            {1.8f, {-40, 0, 0}},
-                                                            {2.6f, {-44, 0, -6}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.jaw),
-             {{0.0f, {4, 0, 0}}, {1.2f, {12, 0, 0}}, {1.8f, {42, 0, 0}}, {2.6f, {50, 0, 0}}}));
+                                                            {1.35f, {-60, 0, 0}},
+                                                            {1.9f, {-32, 0, 0}},
+                                                            {2.2f, {-34, 0, -8}},
+                                                            {2.7f, {-30, 0, -12}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(*body.jaw), {{0.0f, {4, 0, 0}},
+                                                           {1.3f, {10, 0, 0}},
+                                                           {1.5f, {30, 0, 0}},
+                                                           {1.9f, {48, 0, 0}},
+                                                           {2.2f, {58, 0, 0}},
+                                                           {2.7f, {62, 0, 0}}}));
     for (int side = -1; side <= 1; side += 2) {
         Transform* arm = side < 0 ? body.armL : body.armR;
         Transform* fore = side < 0 ? body.foreL : body.foreR;
         Transform* thigh = side < 0 ? body.thighL : body.thighR;
         Transform* shin = side < 0 ? body.shinL : body.shinR;
         const float out = static_cast<float>(side);
+        // Flung wide as it comes, then up and in round the player's head, claws first.
         clip->rotations.push_back(Turn(rig.PathOf(*arm), {{0.0f, {-55, 0, out * 12}},
-                                                          {1.2f, {-58, 0, out * 14}},
-                                                          {1.8f, {-105, 0, out * 40}},
-                                                          {2.6f, {-95, 0, out * 48}}}));
+                                                          {1.3f, {-58, 0, out * 14}},
+                                                          {1.6f, {-70, 0, out * 25}},
+                                                          {1.9f, {-82, 0, out * 38}},
+                                                          {2.7f, {-85, 0, out * 34}}}));
         clip->rotations.push_back(Turn(
-            rig.PathOf(*fore), {{0.0f, {-25, 0, 0}}, {1.8f, {-10, 0, 0}}, {2.6f, {-35, 0, 0}}}));
+            rig.PathOf(*fore),
+            {{0.0f, {-25, 0, 0}}, {1.6f, {-10, 0, 0}}, {1.9f, {-95, 0, 0}}, {2.7f, {-115, 0, 0}}}));
         clip->rotations.push_back(Turn(rig.PathOf(*thigh), {{0.0f, {-85, 0, out * 8}},
-                                                            {1.2f, {-85, 0, out * 8}},
-                                                            {1.8f, {-25, 0, 0}},
-                                                            {2.6f, {-12, 0, 0}}}));
+                                                            {1.3f, {-88, 0, out * 8}},
+                                                            {1.6f, {-30, 0, 0}},
+                                                            {2.7f, {-20, 0, 0}}}));
         clip->rotations.push_back(Turn(
             rig.PathOf(*shin),
-            {{0.0f, {105, 0, 0}}, {1.2f, {105, 0, 0}}, {1.8f, {35, 0, 0}}, {2.6f, {18, 0, 0}}}));
+            {{0.0f, {105, 0, 0}}, {1.3f, {110, 0, 0}}, {1.6f, {40, 0, 0}}, {2.7f, {30, 0, 0}}}));
     }
-    CurlFingers(*clip, rig, body, {{0.0f, -15.0f}, {1.8f, -5.0f}, {2.6f, -55.0f}});
+    CurlFingers(*clip, rig, body, {{0.0f, -15.0f}, {1.6f, -5.0f}, {2.7f, -55.0f}});
 
     const Staging staging =
         Stage(engine, places, "Lunger", view.Floor(depth), -view.forward, rig, clip);
@@ -202,12 +246,12 @@ SceneObject& Lunger(Engine& engine, const Places& places) {
     m.startDelay = 0.3f;
     m.freezeCamera = true;
     m.shakeCamera = true;
-    m.shakeDelay = 1.3f;
+    m.shakeDelay = 1.75f;
     m.fogTarget = 6.0f;
     m.fogTargetSpeed = 0.05f;
     m.myIntroClips = {sounds.growl};
     m.myClips = {sounds.killStinger};
-    m.audioDelay = 1.2f;
+    m.audioDelay = 1.35f;
     return *staging.root;
 }
 
@@ -236,8 +280,9 @@ Template RockBlast() {
         dust.coneAngle = 70.0f;
         dust.drag = 1.2f;
         dust.gravityModifier = 0.02f;
-        dust.startColor = {0.28f, 0.24f, 0.2f, 0.3f};
-        dust.endColor = {0.2f, 0.18f, 0.16f, 0.0f};
+        // Dark in the dark: lit only by the blast's own flare.
+        dust.startColor = {0.13f, 0.11f, 0.095f, 0.35f};
+        dust.endColor = {0.08f, 0.07f, 0.06f, 0.0f};
         dust.sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 3.5f);
         dust.GetMaterial().additive = false;
         ParticleSystem& sparks = burst("Sparks", 0x5FA4);
@@ -287,22 +332,35 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
     const Rooms room = places->RoomAhead();
     const ThreatPlaces::View view = places->ViewOf(room);
     const float depth = std::min(5.5f, places->Depth(room));
-    Rig rig(engine, MakeCreatureLook(kEmberEyes, false), 0xB0A1);
+    CreatureLook burrowerLook = MakeCreatureLook(kEmberEyes, false);
+    burrowerLook.slitPupils = true;
+    Rig rig(engine, burrowerLook, 0xB0A1);
     Transform& root = rig.Root().GetTransform();
     Transform& hips = rig.Joint("Hips", root, {0, 0, 0});
     rig.Flesh(hips, Lump({0.5f, 0.55f, 0.42f}, 0.35f, 41), {0, 0.45f, 0});
     Transform& neck = rig.Joint("Neck", hips, {0, 0.95f, 0.12f});
-    Transform& head = rig.Head(neck, {0.28f, 0.3f, 0.32f}, 0.2f, 0.022f);
-    // More eyes, scattered over the brow.
-    const CreatureLook look = MakeCreatureLook(kEmberEyes, false);
-    const glm::vec3 extra[] = {{-0.17f, 0.36f, 0.3f},
-                               {0.16f, 0.37f, 0.31f},
-                               {-0.07f, 0.43f, 0.3f},
-                               {0.09f, 0.44f, 0.29f},
-                               {0.22f, 0.3f, 0.27f}};
-    for (const glm::vec3& at : extra) {
-        rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(0.014f, 6, 8), look.eyes, at));
+    Transform& head = rig.Head(neck, {0.28f, 0.3f, 0.32f}, 0.2f, 0.036f);
+    // More eyes crowding round the two, none the same size, each with its own shine and a
+    // pinprick of a pupil fixed on the player.
+    const CreatureLook& look = rig.Look();
+    const std::pair<glm::vec3, float> extra[] = {
+        {{-0.2f, 0.3f, 0.28f}, 0.03f},    {{0.19f, 0.31f, 0.28f}, 0.026f},
+        {{-0.05f, 0.34f, 0.31f}, 0.022f}, {{0.07f, 0.37f, 0.3f}, 0.018f},
+        {{-0.16f, 0.17f, 0.3f}, 0.02f},   {{0.2f, 0.19f, 0.29f}, 0.016f}};
+    for (const auto& [at, size] : extra) {
+        rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(size, 6, 8), look.eyes, at));
+        rig.eyes.emplace_back(&rig.Shape(head, MeshBuilder::Sphere(size * 0.72f, 6, 8),
+                                         look.eyeGlow, at + glm::vec3(0.0f, 0.0f, size * 0.32f)));
+        rig.Shape(head, MeshBuilder::Sphere(size * 0.28f, 6, 8), look.skin,
+                  at + glm::vec3(0.0f, 0.0f, size * 0.98f));
     }
+    // Its face caught in the glow behind the player as it comes at them.
+    SceneObject& glow = engine.CreateObject("FaceGlow", &head);
+    glow.GetTransform().SetLocalPosition({0.0f, 0.05f, 0.85f});
+    Light& light = glow.AddComponent<Light>();
+    light.color = {1.0f, 0.6f, 0.34f, 1.0f};
+    light.range = 1.5f;
+    light.intensity = 0.0f;
     Transform* jaw = head.Find("Jaw");
     Transform* arms[2];
     for (int side = -1; side <= 1; side += 2) {
@@ -312,12 +370,17 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
             &rig.Arm(side < 0 ? "L" : "R", shoulder, 0.9f, 0.85f, 0.075f, 4, 0.34f);
     }
     auto clip = NewClip("main", 3.4f);
+    Handle<Light> lit(light);
+    clip->floats.push_back(
+        {"faceGlow", AnimationCurve{{0.0f, 0.0f}, {1.8f, 0.0f}, {2.6f, 2.2f}}, [lit](float v) {
+             if (lit) lit->intensity = std::max(0.0f, v);
+         }});
     clip->positions.push_back(Move("", {{0.0f, {0, -2.6f, 0}},
                                         {0.35f, {0, -2.6f, 0}},
                                         {0.7f, {0, -0.55f, 0.2f}},
                                         {1.0f, {0, -0.2f, 0.3f}},
-                                        {2.2f, {0, 0.05f, depth - 1.9f}},
-                                        {3.4f, {0, 0.25f, depth - 1.3f}}}));
+                                        {2.2f, {0, 0.2f, depth - 1.8f}},
+                                        {3.4f, {0, 0.7f, depth - 1.05f}}}));
     clip->rotations.push_back(Turn(rig.PathOf(hips), {{0.0f, {30, 0, 0}},
                                                       {0.7f, {-12, 0, 0}},
                                                       {1.0f, {8, 0, 5}},
@@ -326,8 +389,8 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
     clip->rotations.push_back(Turn(rig.PathOf(neck), {{0.0f, {0, 0, 0}},
                                                       {0.7f, {-30, 0, 0}},
                                                       {1.0f, {-10, 0, 15}},
-                                                      {2.2f, {-32, 0, 0}},
-                                                      {3.4f, {-38, 0, -10}}}));
+                                                      {2.2f, {-26, 0, 0}},
+                                                      {3.4f, {-20, 0, -10}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*jaw), {{0.0f, {5, 0, 0}},
                                                       {0.7f, {52, 0, 0}},
                                                       {1.0f, {35, 0, 0}},
@@ -404,8 +467,8 @@ SceneObject& Burrower(Engine& engine, const Places& places) {
     dust.startSpeed = 0.5f;
     dust.startSize = 1.2f;
     dust.coneAngle = 80.0f;
-    dust.startColor = {0.24f, 0.21f, 0.18f, 0.12f};
-    dust.endColor = {0.2f, 0.18f, 0.16f, 0.0f};
+    dust.startColor = {0.1f, 0.09f, 0.08f, 0.14f};
+    dust.endColor = {0.08f, 0.07f, 0.06f, 0.0f};
     dust.GetMaterial().additive = false;
     m.particles = &dust;
     return *staging.root;
@@ -419,9 +482,9 @@ Handle<Light> TorchLight(const Places& places, int tunnel) {
     return torch && torch->myLight ? torch->myLight->myLight : Handle<Light>();
 }
 
-// The flame shrinking to a third while the thing is there, over the clip's length.
-AnimationCurve Guttering(float from, float to, float length) {
-    return AnimationCurve{{0.0f, 1.0f}, {from, 0.35f}, {to, 0.4f}, {length, 1.0f}};
+// The flame shrinking to that share of itself while the thing is there, over the clip's length.
+AnimationCurve Guttering(float from, float to, float length, float low) {
+    return AnimationCurve{{0.0f, 1.0f}, {from, low}, {to, low + 0.05f}, {length, 1.0f}};
 }
 
 // Where an ambient monster waits: in the tunnel the player is in, or else the one whose torch
@@ -430,32 +493,44 @@ int TunnelFor(const Places& places, Rooms room) {
     return IsTunnelRoom(room) ? static_cast<int>(room) : places->DarkestTunnel();
 }
 
-// At the far end of a tunnel, just where the torch's light gives out: a tall thing that stands and
-// looks, its head going over to one side, and steps back into the dark.
+// At the far end of a tunnel, where the torch's light gives out under the last timbers: a tall,
+// stooped thing, paler than the dark, that stands and looks with its head going over to one side,
+// breathes, and steps back into the dark. Its eyes are made large enough to find from the mouth.
 SceneObject& Watcher(Engine& engine, const Places& places) {
     const ThreatAssets& sounds = ThreatAssets::Get();
     const Rooms ahead = places->RoomAhead();
     const int tunnel = TunnelFor(places, ahead);
     const Transform& bore = *places->tunnels[static_cast<size_t>(tunnel - 1)];
-    Rig rig(engine, MakeCreatureLook(kPaleEyes, true), 0x3A7C);
-    const Body body = Gaunt(rig, 1.12f);
+    const NightSceneTuning& t = places->t;
+    CreatureLook look = MakeCreatureLook(kPaleEyes, true);
+    look.skin->SetColor("_Color", {0.16f, 0.145f, 0.13f, 1.0f});  // old wax
+    Rig rig(engine, look, 0x3A7C);
+    const Body body = Gaunt(rig, 1.12f, 1.8f);
     auto clip = NewClip("main", 7.0f);
     clip->positions.push_back(
-        Move("", {{0.0f, {0, 0, 0}}, {5.0f, {0, 0, 0}}, {7.0f, {0, 0, -0.9f}}}));
+        Move("", {{0.0f, {0, 0, 0}}, {5.2f, {0, 0, 0}}, {7.0f, {0, 0, -1.1f}}}));
+    clip->positions.push_back(
+        Move(rig.PathOf(*body.hips), {{0.0f, {0, 1.06f, 0}}, {7.0f, {0, 1.06f, 0}}}));
+    // Stooped under the timbers, the head hung forward on its long neck.
     clip->rotations.push_back(
         Turn(rig.PathOf(*body.hips),
-             {{0.0f, {4, 0, 0}}, {2.0f, {4, 0, 3}}, {4.0f, {5, 0, -2}}, {7.0f, {4, 0, 2}}}));
+             {{0.0f, {8, 0, 0}}, {2.0f, {8, 0, 3}}, {4.0f, {9, 0, -2}}, {7.0f, {8, 0, 2}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(*body.chest),
+                                   {{0.0f, {26, 0, 0}}, {3.5f, {30, 0, 2}}, {7.0f, {28, 0, -4}}}));
+    clip->rotations.push_back(Turn(
+        rig.PathOf(*body.neck),
+        {{0.0f, {-14, 0, 0}}, {2.5f, {-12, 0, 30}}, {4.5f, {-16, 0, 38}}, {5.6f, {-14, 0, 6}}}));
     clip->rotations.push_back(
-        Turn(rig.PathOf(*body.chest), {{0.0f, {14, 0, 0}}, {7.0f, {18, 0, -4}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.neck),
-             {{0.0f, {-8, 0, 0}}, {2.5f, {-4, 0, 34}}, {4.5f, {-9, 0, 40}}, {6.0f, {-8, 0, 8}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.jaw), {{0.0f, {3, 0, 0}}, {3.5f, {20, 0, 0}}, {4.5f, {6, 0, 0}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.armL), {{0.0f, {-4, 0, -4}}, {7.0f, {-6, 0, -2}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(*body.armR), {{0.0f, {-4, 0, 4}}, {7.0f, {-2, 0, 6}}}));
+        Turn(rig.PathOf(*body.jaw), {{0.0f, {3, 0, 0}}, {3.5f, {22, 0, 0}}, {4.5f, {6, 0, 0}}}));
+    for (int side = -1; side <= 1; side += 2) {
+        const float out = static_cast<float>(side);
+        clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.armL : *body.armR),
+                                       {{0.0f, {-10, 0, out * 6}}, {7.0f, {-12, 0, out * 4}}}));
+        clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.thighL : *body.thighR),
+                                       {{0.0f, {-12, 0, out * 4}}, {7.0f, {-12, 0, out * 4}}}));
+        clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.shinL : *body.shinR),
+                                       {{0.0f, {18, 0, 0}}, {7.0f, {18, 0, 0}}}));
+    }
     CurlFingers(*clip, rig, body,
                 {{0.0f, -8.0f},
                  {3.0f, -10.0f},
@@ -463,9 +538,11 @@ SceneObject& Watcher(Engine& engine, const Places& places) {
                  {3.4f, -5.0f},
                  {3.6f, -40.0f},
                  {7.0f, -12.0f}});
-    clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.2f, 5.5f, 7.0f)));
+    clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.2f, 5.5f, 7.0f, 0.72f)));
 
-    const glm::vec3 at = bore.TransformPoint({0.2f, 0.03f, places->t.torchDepth + 2.0f});
+    // Across from the torch and well past it, just short of the next timbers.
+    const float near = t.torchSide[static_cast<size_t>(tunnel - 1)];
+    const glm::vec3 at = bore.TransformPoint({near * 0.45f, 0.03f, t.torchDepth + 3.0f});
     const Staging staging = Stage(engine, places, "Watcher", at, -bore.Forward(), rig, clip);
     Monster& m = *staging.monster;
     m.availableRooms = {static_cast<Rooms>(tunnel)};
@@ -482,60 +559,100 @@ SceneObject& Watcher(Engine& engine, const Places& places) {
     return *staging.root;
 }
 
-// By the torch, round the timber post: long fingers feel their way out of the rock wall, tap the
-// wood one after another, and something's eyes look round the post.
+// The post of that side (tunnel x sign) of the timber frame nearest that far along the tunnel.
+const Transform* PostOf(const Transform& bore, float depth, float side) {
+    const Transform* best = nullptr;
+    for (const Transform* frame : bore.Children()) {
+        if (frame->GetGameObject().name != "TimberFrame") continue;
+        if (best &&
+            std::abs(best->LocalPosition().z - depth) <= std::abs(frame->LocalPosition().z - depth))
+            continue;
+        best = frame;
+    }
+    if (!best) return nullptr;
+    for (const Transform* part : best->Children()) {
+        if (part->GetGameObject().name == "Post" && part->LocalPosition().x * side > 0.0f)
+            return part;
+    }
+    return nullptr;
+}
+
+// On the timber post before the torch, on the player's side: from behind it, long fingers
+// feel their way round its edge, grip the wood and tap it one after another; above them, half a
+// face leans out and looks, and everything draws back behind the post.
 SceneObject& Reacher(Engine& engine, const Places& places) {
     const ThreatAssets& sounds = ThreatAssets::Get();
     const int tunnel = TunnelFor(places, places->RoomAhead());
     const Transform& bore = *places->tunnels[static_cast<size_t>(tunnel - 1)];
     const NightSceneTuning& t = places->t;
-    // The wall the torch hangs on (the tunnel's own frame is turned round), the first post past it.
-    const float wall = -t.torchSide[static_cast<size_t>(tunnel - 1)];
-    const float post = std::ceil((t.torchDepth - 1.0f) / t.timberSpacing) * t.timberSpacing + 1.0f;
+    // The camera stands on this side of the tunnel (its own frame is turned round), the torch
+    // across from it; the post is the last before the torch, lit by it.
+    const float near = t.torchSide[static_cast<size_t>(tunnel - 1)];
+    const float depth = t.torchDepth - 2.0f;
+    const Transform* post = PostOf(bore, depth, near);
+    // In the post's own frame turned to face the player: +z towards them, +x (times `in`)
+    // into the tunnel; the post is 0.2 across.
+    const float in = near;
     Rig rig(engine, MakeCreatureLook(kPaleEyes, false), 0x4EAC);
     Transform& root = rig.Root().GetTransform();
-    Transform& shoulder = rig.Joint("Shoulder", root, {0, 0, 0});
-    Transform& arm = rig.Arm("R", shoulder, 0.62f, 0.6f, 0.045f, 4, 0.24f);
-    Transform& peek = rig.Joint("Peek", root, {0.15f, 0.2f, -0.5f});
-    rig.Head(peek, {0.1f, 0.12f, 0.12f}, 0.075f, 0.014f);
+    Transform& hand = rig.Joint("Hand", root, {in * 0.115f, 1.5f, -0.5f});
+    rig.Flesh(hand, Lump({0.045f, 0.06f, 0.03f}, 0.2f, 51), {0.0f, 0.0f, -0.04f});
+    // The arm back into the dark behind the post.
+    Transform& wrist = rig.Joint("Wrist", hand, {0.0f, 0.0f, -0.05f}, {90, 0, -in * 20});
+    rig.Flesh(wrist, Limb(0.8f, 0.035f, 0.045f, 52));
     auto clip = NewClip("main", 6.0f);
-    // Out of the wall, along the post, and back.
-    clip->positions.push_back(Move(rig.PathOf(shoulder), {{0.0f, {0, 0, -1.3f}},
-                                                          {1.2f, {0, 0, -0.72f}},
-                                                          {4.6f, {0, 0, -0.66f}},
-                                                          {6.0f, {0, 0, -1.4f}}}));
-    clip->rotations.push_back(Turn(
-        rig.PathOf(arm),
-        {{0.0f, {-90, 0, 0}}, {1.2f, {-86, 8, 0}}, {4.6f, {-84, 10, 0}}, {6.0f, {-90, 0, 0}}}));
-    clip->rotations.push_back(Turn(rig.PathOf(*arm.Find("RFore")),
-                                   {{0.0f, {0, 0, 0}}, {1.2f, {-6, 30, 0}}, {6.0f, {0, 0, 0}}}));
-    Transform& hand = *arm.Find("RFore/RHand");
-    clip->rotations.push_back(
-        Turn(rig.PathOf(hand), {{0.0f, {0, 0, 0}}, {1.2f, {0, 0, 45}}, {6.0f, {0, 0, 0}}}));
-    int f = 0;
-    for (Transform* finger : hand.Children()) {
-        if (finger->GetGameObject().name.find("Finger") == std::string::npos) continue;
-        const float tap = 1.8f + 0.35f * static_cast<float>(f++);
-        clip->rotations.push_back(Turn(rig.PathOf(*finger), {{0.0f, {-10, 0, 0}},
-                                                             {1.2f, {-70, 0, 0}},
-                                                             {tap, {-70, 0, 0}},
-                                                             {tap + 0.12f, {-35, 0, 0}},
-                                                             {tap + 0.25f, {-72, 0, 0}},
-                                                             {6.0f, {-15, 0, 0}}}));
+    clip->positions.push_back(Move(rig.PathOf(hand), {{0.0f, {in * 0.115f, 1.5f, -0.5f}},
+                                                      {0.6f, {in * 0.115f, 1.5f, -0.5f}},
+                                                      {1.8f, {in * 0.115f, 1.5f, -0.2f}},
+                                                      {2.3f, {in * 0.115f, 1.5f, -0.14f}},
+                                                      {4.8f, {in * 0.115f, 1.52f, -0.14f}},
+                                                      {5.8f, {in * 0.115f, 1.5f, -0.55f}}}));
+    for (int f = 0; f < 4; ++f) {
+        const std::string n = std::to_string(f);
+        // Along the post's inner face towards the player, round its front edge, a claw in the
+        // wood.
+        Transform& finger =
+            rig.Joint("Finger" + n, hand, {0.0f, 0.075f - f * 0.05f, 0.0f}, {-90, 0, 0});
+        rig.Flesh(finger, Limb(0.23f, 0.013f, 0.011f, 60 + f));
+        Transform& knuckle = rig.Joint("Knuckle" + n, finger, {0.0f, -0.23f, 0.0f});
+        rig.Flesh(knuckle, Limb(0.16f, 0.011f, 0.008f, 70 + f));
+        Transform& tip = rig.Joint("Tip" + n, knuckle, {0.0f, -0.16f, 0.0f}, {0, 0, -in * 40});
+        rig.Flesh(tip, Limb(0.09f, 0.008f, 0.001f, 80 + f));
+        const float reach = 1.3f + 0.15f * f;
+        const float tap = 2.7f + 0.3f * f;
+        clip->rotations.push_back(Turn(rig.PathOf(knuckle), {{0.0f, {0, 0, 0}},
+                                                             {reach, {0, 0, 0}},
+                                                             {reach + 0.6f, {0, 0, -in * 95}},
+                                                             {tap, {0, 0, -in * 95}},
+                                                             {tap + 0.1f, {0, 0, -in * 60}},
+                                                             {tap + 0.22f, {0, 0, -in * 97}},
+                                                             {4.8f, {0, 0, -in * 95}},
+                                                             {5.4f, {0, 0, 0}}}));
     }
-    clip->positions.push_back(Move(rig.PathOf(peek), {{0.0f, {0.15f, 0.2f, -0.9f}},
-                                                      {1.8f, {0.15f, 0.2f, -0.9f}},
-                                                      {2.6f, {0.2f, 0.22f, -0.42f}},
-                                                      {4.2f, {0.2f, 0.22f, -0.4f}},
-                                                      {5.0f, {0.15f, 0.2f, -0.95f}}}));
-    clip->rotations.push_back(
-        Turn(rig.PathOf(peek), {{0.0f, {0, -70, 0}}, {2.6f, {0, -95, 18}}, {4.2f, {0, -95, 24}}}));
-    clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.0f, 4.6f, 6.0f)));
+    // Half a face round the post, above the hand, tipped as it leans out to look.
+    Transform& peek = rig.Joint("Peek", root, {-in * 0.05f, 1.8f, -0.3f});
+    rig.Head(peek, {0.1f, 0.12f, 0.12f}, 0.075f, 0.024f);
+    rig.Flesh(peek, Limb(0.4f, 0.05f, 0.04f, 53), glm::vec3(0.0f), {100, 0, 0});  // its neck
+    clip->positions.push_back(Move(rig.PathOf(peek), {{0.0f, {-in * 0.05f, 1.8f, -0.3f}},
+                                                      {2.6f, {-in * 0.05f, 1.8f, -0.3f}},
+                                                      {3.3f, {in * 0.08f, 1.82f, -0.26f}},
+                                                      {4.5f, {in * 0.09f, 1.82f, -0.26f}},
+                                                      {5.2f, {-in * 0.06f, 1.8f, -0.3f}}}));
+    clip->rotations.push_back(Turn(rig.PathOf(peek), {{0.0f, {0, in * 6, -in * 30}},
+                                                      {3.3f, {0, in * 6, -in * 55}},
+                                                      {4.5f, {4, in * 8, -in * 60}},
+                                                      {5.2f, {0, in * 6, -in * 30}}}));
+    clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.0f, 4.6f, 6.0f, 0.7f)));
 
-    // The root stands at the post, in the wall, facing into the tunnel.
-    const glm::vec3 at = bore.TransformPoint({wall * 1.05f, 1.5f, post + 0.22f});
-    const glm::vec3 inward = bore.TransformDirection({-wall, 0.0f, 0.0f});
-    const Staging staging = Stage(engine, places, "Reacher", at, inward, rig, clip);
+    const Staging staging =
+        Stage(engine, places, "Reacher", bore.Position(), -bore.Forward(), rig, clip);
+    if (post) {
+        // The post stands a little out of true; the hand grips it as it stands.
+        Transform& r = staging.root->GetTransform();
+        const float height = t.tunnelRadius * 1.72f;
+        r.SetPosition(post->TransformPoint({0.0f, -height * 0.5f, 0.0f}));
+        r.SetRotation(post->Rotation() * Euler(0.0f, 180.0f, 0.0f));
+    }
     Monster& m = *staging.monster;
     m.availableRooms = {static_cast<Rooms>(tunnel)};
     m.startDelay = 0.8f;
@@ -545,20 +662,23 @@ SceneObject& Reacher(Engine& engine, const Places& places) {
     return *staging.root;
 }
 
-// Up under the hub's roof, between the tunnel mouths: a long body hanging head down lets itself
-// lower, turns its face to the player, breathes, and draws back up into the dark.
+// Under the hub's roof, a few steps in front of the player: a long body hanging head down lets
+// itself down out of the dark until its face hangs there, turns it to the player, breathes, its
+// arms dangling below it, and draws back up.
 SceneObject& Hanger(Engine& engine, const Places& places) {
     const ThreatAssets& sounds = ThreatAssets::Get();
     const NightSceneTuning& t = places->t;
     Rig rig(engine, MakeCreatureLook(kPaleEyes, true), 0x4A6E);
-    const Body body = Gaunt(rig, 1.0f);
+    const Body body = Gaunt(rig, 1.0f, 1.3f);
     // Head down, still facing the way the root faces.
     body.hips->SetLocalPosition({0.0f, -0.95f, 0.0f});
     body.hips->SetLocalEulerAngles({180.0f, 180.0f, 0.0f});
     auto clip = NewClip("main", 7.5f);
-    clip->positions.push_back(Move(
-        "",
-        {{0.0f, {0, 1.0f, 0}}, {1.8f, {0, 0, 0}}, {5.4f, {0, -0.1f, 0}}, {7.5f, {0, 1.3f, 0}}}));
+    clip->positions.push_back(Move("", {{0.0f, {0, 1.4f, 0}},
+                                        {2.2f, {0, 0, 0}},
+                                        {3.4f, {0.04f, -0.08f, 0}},
+                                        {5.4f, {-0.03f, -0.1f, 0}},
+                                        {7.5f, {0, 1.5f, 0}}}));
     clip->rotations.push_back(
         Turn(rig.PathOf(*body.neck),
              {{0.0f, {0, -70, 0}}, {2.6f, {-10, 0, 0}}, {4.2f, {-12, 8, 28}}, {5.6f, {-8, 0, 0}}}));
@@ -566,17 +686,27 @@ SceneObject& Hanger(Engine& engine, const Places& places) {
         Turn(rig.PathOf(*body.jaw), {{0.0f, {4, 0, 0}}, {3.6f, {34, 0, 0}}, {4.6f, {10, 0, 0}}}));
     for (int side = -1; side <= 1; side += 2) {
         const float out = static_cast<float>(side);
+        // The arms hang down past its head, swaying.
         clip->rotations.push_back(
-            Turn(rig.PathOf(side < 0 ? *body.armL : *body.armR),
-                 {{0.0f, {-10, 0, out * 6}}, {3.0f, {8, 0, -out * 4}}, {7.5f, {-6, 0, out * 8}}}));
+            Turn(rig.PathOf(side < 0 ? *body.armL : *body.armR), {{0.0f, {175, 0, out * 12}},
+                                                                  {3.0f, {168, 0, out * 8}},
+                                                                  {5.0f, {178, 0, out * 14}},
+                                                                  {7.5f, {172, 0, out * 10}}}));
+        clip->rotations.push_back(
+            Turn(rig.PathOf(side < 0 ? *body.foreL : *body.foreR), {{0.0f, {-30, 0, 0}},
+                                                                    {2.5f, {-18, 0, -out * 6}},
+                                                                    {4.5f, {-35, 0, out * 4}},
+                                                                    {7.5f, {-25, 0, 0}}}));
         clip->rotations.push_back(Turn(rig.PathOf(side < 0 ? *body.thighL : *body.thighR),
                                        {{0.0f, {-20, 0, out * 10}}, {7.5f, {-25, 0, out * 12}}}));
     }
     CurlFingers(*clip, rig, body, {{0.0f, -10.0f}, {2.0f, -40.0f}, {4.0f, -15.0f}, {7.5f, -35.0f}});
     for (int tunnel = 1; tunnel <= 4; ++tunnel)
-        clip->floats.push_back(Dimmer(TorchLight(places, tunnel), Guttering(1.8f, 5.4f, 7.5f)));
-    clip->floats.push_back(Dimmer(places->hubLantern, Guttering(1.8f, 5.4f, 7.5f)));
-    const glm::vec3 at{0.1f, t.hubHeight - 0.05f, t.hubBack + 1.6f};
+        clip->floats.push_back(
+            Dimmer(TorchLight(places, tunnel), Guttering(1.8f, 5.4f, 7.5f, 0.6f)));
+    clip->floats.push_back(Dimmer(places->hubLantern, Guttering(1.8f, 5.4f, 7.5f, 0.7f)));
+    // A little to the lantern's side of the view, a few steps from the player.
+    const glm::vec3 at{t.hubView.x - 0.7f, t.hubHeight - 0.05f, t.hubView.z - 2.3f};
     const Staging staging = Stage(engine, places, "Hanger", at, {0.0f, 0.0f, 1.0f}, rig, clip);
     Monster& m = *staging.monster;
     m.availableRooms = {Rooms::tunnels};

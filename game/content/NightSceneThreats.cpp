@@ -29,11 +29,11 @@ namespace gk::content {
 namespace {
 
 // The blast's light: a white-hot flash that stutters three times as the rock gives, then a glow
-// dying away over two seconds.
+// that dies back into the dark within the second.
 AnimationCurve BlastFlicker() {
-    const std::pair<float, float> keys[] = {{0.0f, 0.0f},   {0.02f, 1.0f},  {0.06f, 0.2f},
-                                            {0.1f, 0.9f},   {0.15f, 0.15f}, {0.2f, 0.75f},
-                                            {0.26f, 0.25f}, {0.34f, 0.55f}, {1.0f, 0.0f}};
+    const std::pair<float, float> keys[] = {
+        {0.0f, 0.0f},   {0.02f, 1.0f},  {0.06f, 0.2f}, {0.1f, 0.9f},  {0.15f, 0.15f}, {0.2f, 0.75f},
+        {0.26f, 0.25f}, {0.34f, 0.45f}, {0.45f, 0.2f}, {0.7f, 0.05f}, {1.0f, 0.0f}};
     AnimationCurve curve;
     for (const auto& [time, value] : keys)
         curve.SetTangentMode(curve.AddKey(time, value), TangentMode::Linear);
@@ -49,7 +49,7 @@ ExplosionLight& BuildBlastLight(NightBuilder& b) {
     SceneObject& flash = b.engine.CreateObject("BlastLight", &canvasObject.GetTransform());
     flash.AddComponent<RectTransform>().Stretch();
     UiImage& image = flash.AddComponent<UiImage>();
-    image.color = {1.0f, 0.86f, 0.64f, 0.0f};
+    image.color = {1.0f, 0.76f, 0.5f, 0.0f};
     image.raycastTarget = false;
     image.SetEnabled(false);
     ExplosionLight& light = flash.AddComponent<ExplosionLight>();

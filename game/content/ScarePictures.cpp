@@ -101,16 +101,25 @@ Rgba Grin(glm::vec2 p) {
             0.7f);
     colour = glm::mix(colour, sclera, white);
     colour *= 1.0f - Inside(Ellipse(eye, {0.24f, 0.2f}, {0.014f, 0.014f}), 0.008f);
-    // The grin: a band bent up at both ends, packed with thin teeth.
+    // The grin: a band bent up at both ends, crowded with pointed teeth of uneven width, the
+    // lower row set between the upper one, stained towards the gums, one here and there gone.
     const float curve = -0.36f + 0.42f * p.x * p.x;
-    const float band = std::abs(p.y - curve) - (0.07f - 0.08f * p.x * p.x);
-    const float lips = Inside(std::max(band, std::abs(p.x) - 0.56f), 0.015f);
-    const float gap = std::abs(std::fmod(std::abs(p.x) * 34.0f, 1.0f) - 0.5f);
-    const float teeth = std::clamp((0.42f - gap) * 12.0f, 0.0f, 1.0f) *
-                        std::clamp(1.0f - std::abs(p.y - curve) * 6.0f, 0.0f, 1.0f);
+    const float halfBand = 0.07f - 0.08f * p.x * p.x;
+    const float dy = p.y - curve;
+    const float lips = Inside(std::max(std::abs(dy) - halfBand, std::abs(p.x) - 0.56f), 0.015f);
+    const float row = dy > 0.0f ? 0.0f : 0.5f;
+    const float column = p.x * 30.0f + row;
+    const float n = std::floor(column);
+    const float h = glm::fract(std::sin(n * 12.9898f + row * 78.233f) * 43758.5453f);
+    const float fromTip = std::clamp((std::abs(dy) + 0.012f) / std::max(halfBand, 0.001f), 0.0f,
+                                     1.0f);  // 0 at the points, 1 at the gum
+    const float across = std::abs(glm::fract(column) - 0.5f);
+    const float width = (0.3f + 0.18f * h) * std::pow(fromTip, 0.8f);
+    const float teeth = h < 0.07f ? 0.0f : std::clamp((width - across) * 14.0f, 0.0f, 1.0f);
+    const glm::vec3 bone = glm::mix(glm::vec3(0.8f, 0.74f, 0.58f), glm::vec3(0.42f, 0.3f, 0.14f),
+                                    0.7f * h * fromTip * fromTip);
     const glm::vec3 mouth =
-        glm::mix(glm::vec3(0.02f, 0.0f, 0.0f),
-                 glm::vec3(0.8f, 0.74f, 0.58f) * (0.5f + 0.5f * side + 0.2f), teeth);
+        glm::mix(glm::vec3(0.02f, 0.0f, 0.0f), bone * (0.5f + 0.5f * side + 0.2f), teeth);
     out.colour = glm::mix(colour, mouth, lips);
     return out;
 }

@@ -227,6 +227,10 @@ std::shared_ptr<AudioClip> Whispers(uint64_t seed) {
     out.resize(synth::SampleCount(kSeconds));
     synth::LowPass(out, 7000.0f);
     synth::Reverb(out, 0.35f, 0.6f, 0.2f);
+    // Pressed close: the soft syllables brought up towards the loud ones, so that the whispering
+    // carries over a torch's crackle.
+    synth::Normalize(out);
+    synth::Saturate(out, 3.0f);
     Finish(out, 0.7f);
     return synth::ToClip("Whispers", out);
 }
@@ -255,11 +259,14 @@ std::shared_ptr<AudioClip> Skitter(uint64_t seed) {
     synth::BandPass(body, 1200.0f, 0.8f);
     synth::Normalize(body);
     Signal level = rate;
-    for (float& l : level) l = 0.05f * l / 45.0f;
+    for (float& l : level) l = 0.12f * l / 45.0f;
     synth::Apply(body, level);
     synth::MixInto(out, body, 1.0f);
     out.resize(synth::SampleCount(kSeconds));
     synth::Reverb(out, 0.5f, 0.5f, 0.25f);
+    // The clicks pressed together a little, so that the legs are heard over the draught.
+    synth::Normalize(out);
+    synth::Saturate(out, 2.0f);
     Finish(out, 0.8f);
     return synth::ToClip("Skitter", out);
 }
@@ -333,7 +340,8 @@ std::shared_ptr<AudioClip> Growl(uint64_t seed) {
     synth::Saturate(growl, 2.5f);
     synth::LowPass(growl, 3000.0f);
     synth::Reverb(growl, 0.3f, 0.6f, 0.15f);
-    Finish(growl, 0.85f);
+    // Below the stinger that cuts it off, so that the stinger hits.
+    Finish(growl, 0.65f);
     return synth::ToClip("Growl", growl);
 }
 
@@ -467,11 +475,17 @@ std::shared_ptr<AudioClip> AmbientStinger(uint64_t seed) {
     Random random(seed);
     constexpr float kSeconds = 3.8f;
     Signal out(synth::SampleCount(kSeconds), 0.0f);
-    // Low notes a little apart, beating against each other, swelling.
+    // Low notes a little apart, beating against each other, swelling: bowed, with the partials
+    // that let a phone's small speaker give the notes it cannot play.
+    Signal notes(synth::SampleCount(2.6f), 0.0f);
     for (float note : {49.0f, 52.0f, 73.4f, 77.8f, 98.0f, 104.0f}) {
-        Signal tone = synth::Tone(synth::Wave::Sine, note * random.Range(0.997f, 1.003f), 2.6f);
-        synth::MixInto(out, tone, note < 60.0f ? 0.5f : 0.3f);
+        const float hz = note * random.Range(0.997f, 1.003f);
+        synth::MixInto(notes, synth::Tone(synth::Wave::Sine, hz, 2.6f), note < 60.0f ? 0.5f : 0.3f);
+        synth::MixInto(notes, synth::Tone(synth::Wave::Saw, hz, 2.6f), 0.4f);
     }
+    synth::LowPass(notes, 1500.0f);
+    synth::LowPass(notes, 2000.0f);
+    synth::MixInto(out, notes, 1.0f);
     Signal bow = synth::PinkNoise(random, 2.6f);
     synth::BandPass(bow, Glide({{0.0f, 300.0f}, {2.4f, 900.0f}}, 2.6f), 6.0f);
     synth::Normalize(bow);

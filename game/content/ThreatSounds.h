@@ -29,9 +29,8 @@ namespace gk::content {
 // The rock bursting open: a deep blow, the crack of stone, and rubble coming down.
 [[nodiscard]] std::shared_ptr<AudioClip> RockBurst(uint64_t seed = 0xB0057);
 
-// --- Stingers
-// -------------------------------------------------------------------------------------- A kill: a
-// blow, a rasping shriek and a dissonant cluster over it, ringing on.
+// --- Stingers ----------------------------------------------------------------------------------
+// A kill: a blow, a rasping shriek and a dissonant cluster over it, ringing on.
 [[nodiscard]] std::shared_ptr<AudioClip> KillStinger(uint64_t seed = 0x51A6);
 // A flash scare: everything at once, from the first sample, then falling away.
 [[nodiscard]] std::shared_ptr<AudioClip> FlashStinger(uint64_t seed = 0xF1A5);

@@ -6,10 +6,12 @@
 //
 // GLOAMKEEP_KEEP_SCARES=DIR keeps each scare's worst frame as DIR/NAME.png and, with an OpenAL
 // device (ALSOFT_CONF pointing at the wave writer), plays the scare in real time so that it can
-// be heard.
+// be heard; GLOAMKEEP_SCARE_STRIP=N keeps every Nth frame of it as well (DIR/NAME-FFF.png), to
+// follow its timeline.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -22,7 +24,9 @@
 #include "engine/render/Png.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/Scenes.h"
+#include "game/threats/ExplosionLight.h"
 #include "game/threats/EyesController.h"
+#include "game/threats/MeterHeartbeat.h"
 #include "game/threats/MonsterController.h"
 #include "tests/game/content/NightSceneParts.h"
 #include "tests/screen/ScreenFixture.h"
@@ -132,12 +136,12 @@ struct ScareCase {
 };
 
 const ScareCase kScares[] = {
-    {"Lunger", Kind::Kill, 0, Rooms::tunnel2, 3.4f, 2.75f},
+    {"Lunger", Kind::Kill, 0, Rooms::tunnel2, 3.4f, 2.5f},
     {"Burrower", Kind::Kill, 1, Rooms::dig, 4.0f, 3.5f},
     {"FlashGaunt", Kind::Kill, 2, Rooms::tunnels, 4.6f, 2.0f},
     {"FlashGrin", Kind::Kill, 3, Rooms::tunnel3, 4.2f, 1.3f},
     {"Watcher", Kind::Ambient, 0, Rooms::tunnel1, 7.5f, 3.6f},
-    {"Reacher", Kind::Ambient, 1, Rooms::tunnel4, 6.6f, 3.4f},
+    {"Reacher", Kind::Ambient, 1, Rooms::tunnel4, 6.6f, 4.4f},
     {"Hanger", Kind::Ambient, 2, Rooms::tunnels, 8.0f, 3.6f},
 };
 
@@ -236,49 +240,96 @@ TEST_P(EachScare, ItsWorstFrameIsNotBlankAndChangesATenthOfTheScreen) {
     const Image before = Step();
     Make(scare);
     const int worstFrame = static_cast<int>(std::lround(scare.worstAt * 30.0f));
+    const char* strip = keep ? std::getenv("GLOAMKEEP_SCARE_STRIP") : nullptr;
+    const int every = strip ? std::max(1, std::atoi(strip)) : 0;
+    const auto shot = [&](int frame, const Image& image) {
+        if (!every || frame % every != 0) return;
+        char name[24];
+        std::snprintf(name, sizeof name, "-%03d.png", frame);
+        WritePng(std::string(keep) + "/" + scare.name + name, image);
+    };
     Image worst;
-    for (int frame = 0; frame <= worstFrame; ++frame) worst = Step();
+    for (int frame = 0; frame <= worstFrame; ++frame) shot(frame, worst = Step());
     if (keep) WritePng(std::string(keep) + "/" + scare.name + ".png", worst);
     EXPECT_FALSE(IsBlank(worst));
     EXPECT_GE(ChangedShare(before, worst), 0.1f);
-    // To be heard to its end.
-    if (audio) Frames(static_cast<int>((scare.seconds - scare.worstAt) * 30.0f) + 60);
+    // To be heard (and followed) to its end.
+    if (keep) {
+        const int end = worstFrame + static_cast<int>((scare.seconds - scare.worstAt) * 30.0f) + 60;
+        for (int frame = worstFrame + 1; frame <= end; ++frame) shot(frame, Step());
+    }
+}
+
+// The night's own sounds round the scares, to be heard (with GLOAMKEEP_KEEP_SCARES and the wave
+// writer; skipped otherwise): in the hub, the director plays each of its ambient clips in turn,
+// then the heartbeat follows the meter up from silence to the top.
+TEST_F(ScaresScreenTest, AmbientSoundsAndTheHeartbeatPlayInTheHub) {
+    if (!audio) GTEST_SKIP() << "records only with GLOAMKEEP_KEEP_SCARES";
+    Build(Rooms::tunnels);
+    MonsterController& director = parts->Only<MonsterController>();
+    // Nothing else comes: no scare of its own, no kill however high the meter.
+    director.ambientScareDelay = 1e9f;
+    director.monsterMeterScareChance = 0.0f;
+    director.ambientDelayMin = director.ambientDelayMax = 1e9f;
+    const auto clips = director.ambientClips;
+    for (const auto& clip : clips) {
+        director.ambientClips = {clip};
+        director.ambientTimer = 0.0f;
+        Frames(10);
+        ASSERT_TRUE(director.myAudio->IsPlaying());
+        EXPECT_EQ(director.myAudio->clip, clip);
+        for (int frame = 0; frame < 600 && director.myAudio->IsPlaying(); ++frame) Step();
+        Frames(30);
+    }
+    MeterHeartbeat& heart = parts->Only<MeterHeartbeat>();
+    for (float meter : {30.0f, 55.0f, 75.0f, 90.0f, 100.0f}) {
+        director.monsterMeter = meter;
+        Frames(150);
+        EXPECT_EQ(heart.myAudio->IsPlaying(), meter > heart.meterFrom) << meter;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scares, EachScare, ::testing::ValuesIn(kScares),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct FlashCase {
-    ScareCase scare;
-    bool reduced;
-};
-
-class FlashCount : public ScaresScreenTest, public ::testing::WithParamInterface<FlashCase> {};
+class FlashCount : public ScaresScreenTest, public ::testing::WithParamInterface<ScareCase> {};
 
 TEST_P(FlashCount, WithReducedFlashesFewerThanThreeInAnySecond) {
-    const auto& [scare, reduced] = GetParam();
-    PlayerPreferences::SetReducedFlashesForRun(reduced);
+    const ScareCase& scare = GetParam();
+    PlayerPreferences::SetReducedFlashesForRun(true);
     Build(scare.room);
     std::vector<float> luminance{MeanLuminance(Step())};
     Make(scare);
     for (int frame = 0; frame < static_cast<int>(scare.seconds * 30.0f); ++frame)
         luminance.push_back(MeanLuminance(Step()));
+    EXPECT_LT(MostFlashesInASecond(luminance, 1.0f / 30.0f), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scares, FlashCount, ::testing::Values(kScares[1], kScares[2], kScares[3]),
+                         [](const auto& info) { return std::string(info.param.name) + "Reduced"; });
+
+class BlastLight : public ScaresScreenTest, public ::testing::WithParamInterface<bool> {};
+
+// The blast's light on its own over the dark hub: without the setting it stutters as the rock
+// gives, with it on it rises once and dies back. (In the Burrower's scare the bomb's own fireball
+// washes the dig room out behind it, and the stutter no longer reaches a flash's depth there.)
+TEST_P(BlastLight, StuttersUnlessFlashesAreReduced) {
+    const bool reduced = GetParam();
+    PlayerPreferences::SetReducedFlashesForRun(reduced);
+    Build(Rooms::tunnels);
+    std::vector<float> luminance{MeanLuminance(Step())};
+    parts->Only<ExplosionLight>().SetActive(true);
+    for (int frame = 0; frame < 75; ++frame) luminance.push_back(MeanLuminance(Step()));
     const int flashes = MostFlashesInASecond(luminance, 1.0f / 30.0f);
     if (reduced) {
         EXPECT_LT(flashes, 3);
-    } else if (scare.name == std::string("Burrower")) {
-        EXPECT_GE(flashes, 3) << "without the setting the blast's light stutters as the rock gives";
+    } else {
+        EXPECT_GE(flashes, 3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scares, FlashCount,
-                         ::testing::Values(FlashCase{kScares[1], true}, FlashCase{kScares[2], true},
-                                           FlashCase{kScares[3], true},
-                                           FlashCase{kScares[1], false}),
-                         [](const auto& info) {
-                             return std::string(info.param.scare.name) +
-                                    (info.param.reduced ? "Reduced" : "Full");
-                         });
+INSTANTIATE_TEST_SUITE_P(Scares, BlastLight, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Reduced" : "Full"; });
 
 }  // namespace
 }  // namespace gk::test

@@ -9,6 +9,7 @@
 #include "game/threats/EyesController.h"
 #include "game/threats/Monster.h"
 #include "game/threats/Scare.h"
+#include "game/threats/SmoothShake.h"
 #include "tests/game/threats/ThreatsFixture.h"
 
 namespace gk::test {
@@ -142,6 +143,47 @@ TEST_F(ScaresTest, OnlyANarrowScreenShiftsTheMonster) {
     }
 }
 
+TEST_F(ScaresTest, ACameraTurnedPastTheAngleEndsTheFreezeWaitInTheSameFrame) {
+    for (const float yaw : {10.0f, 120.0f}) {
+        SCOPED_TRACE(yaw);
+        Fresh();
+        AddNight();
+        Camera::Main(*engine)->GetTransform().SetRotation(
+            glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
+        Monster& monster = AddMonster(3.0f);
+        monster.isKillScare = true;
+        monster.availableRooms = {Rooms::tunnels};
+        monster.freezeCamera = true;
+        monster.freezeDelay = 2.0f;
+        monster.freezeCameraAngleY = true;
+        monster.freezeAngleY = 90.0f;
+        Frames(3);
+        ASSERT_EQ(night->Count("Scared(false)"), 1);
+        const bool turned = yaw > monster.freezeAngleY;
+        EXPECT_EQ(night->Count("FreezeCamera"), turned ? 1 : 0);
+        if (turned) {
+            EXPECT_EQ(night->TimeOf("FreezeCamera"), night->TimeOf("Scared(false)"));
+        }
+        Seconds(2.1f);
+        EXPECT_EQ(night->Count("FreezeCamera"), 1) << "else after the whole wait";
+    }
+}
+
+TEST_F(ScaresTest, WithoutClipsAMonsterPlaysNothingAndStillEnds) {
+    AddNight();
+    Monster& monster = AddMonster(1.0f);
+    monster.isKillScare = true;
+    monster.availableRooms = {Rooms::tunnels};
+    monster.myAudio = &monster.GetGameObject().AddComponent<AudioSource>();
+    monster.myAudio->playOnAwake = false;
+    Handle<SceneObject> object(monster.GetGameObject());
+    Seconds(1.5f);
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(night->Count("KillScareEnded"), 1);
+    Seconds(2.5f);
+    EXPECT_FALSE(object);
+}
+
 class FlashTest : public ScaresTest {
 protected:
     Scare& AddScare() {
@@ -205,6 +247,25 @@ TEST_F(FlashTest, AFlashWaitsForItsRoomAndHoldsBackInABlockedOne) {
     EXPECT_TRUE(scare.monsterImage->IsEnabled());
 }
 
+TEST_F(FlashTest, TheShakeStopsOnTheFirstFramePastItsTimeOrStaysOnAfterTheScare) {
+    for (const float shakeTime : {0.51f, 5.0f}) {
+        SCOPED_TRACE(shakeTime);
+        Fresh();
+        AddNight();
+        Scare& scare = AddScare();
+        scare.scareTime = 2.0f;
+        scare.shakeTime = shakeTime;
+        scare.shake = &scare.monster->GetGameObject().AddComponent<SmoothShake>();
+        scare.shake->SetEnabled(false);
+        Frames(15);  // t = 0.5 s after the flash in its first frame
+        EXPECT_TRUE(scare.shake->IsEnabled()) << "on from the flash";
+        Frames(1);
+        EXPECT_EQ(scare.shake->IsEnabled(), shakeTime > 0.6f);
+        Seconds(2.5f);
+        EXPECT_EQ(scare.shake->IsEnabled(), shakeTime >= scare.scareTime);
+    }
+}
+
 class EyesTest : public ScaresTest {
 protected:
     // A spawner with one zone per tunnel (boxes of that size) and a pair that shows at once.
@@ -244,6 +305,35 @@ TEST_F(EyesTest, NoMoreThanFiveInAllAndTwoPerZone) {
                 glm::distance(eyes->GetTransform().Position(), other->GetTransform().Position()),
                 spawner.safeDistance);
         }
+    }
+}
+
+TEST_F(EyesTest, AnAttemptAtTheLimitSpawnsNothingAndTheNextStillComesAfterAFreshWait) {
+    EyesController& spawner = AddSpawner({1, 1, 1});
+    spawner.spawnTimeoutMin = 2.0f;
+    spawner.spawnTimeoutMax = 4.0f;
+    Frames(1);
+    for (const auto& [all, inZone] : {std::pair{5, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(all);
+        spawner.activeCount = all;
+        spawner.maxActiveEyesPerSpawn = inZone ? inZone : 2;
+        for (int& count : spawner.activeCountPerSpawn) count = inZone;
+        const std::vector<float> waits = [&] {
+            std::vector<float> drawn;
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                spawner.timer = spawner.timerTarget + 0.001f;
+                Frames(1);
+                EXPECT_FLOAT_EQ(spawner.timer, 0.0f);
+                drawn.push_back(spawner.timerTarget);
+            }
+            return drawn;
+        }();
+        EXPECT_TRUE(Pairs().empty()) << "nothing spawns";
+        for (float wait : waits) {
+            EXPECT_GE(wait, spawner.spawnTimeoutMin);
+            EXPECT_LE(wait, spawner.spawnTimeoutMax);
+        }
+        EXPECT_NE(waits[0], waits[1]) << "each wait drawn afresh";
     }
 }
 
