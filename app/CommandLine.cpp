@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/content/Scenes.h"
 #include "game/shell/LocalGamesService.h"
 
@@ -23,12 +24,12 @@ struct Flag {
 
 template <class T>
 bool ParseInteger(std::string_view text, T& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = FromChars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 bool ParseNumber(std::string_view text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = FromChars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
            std::isfinite(out);
 }
@@ -97,7 +98,7 @@ const std::vector<Flag>& Flags() {
              return std::nullopt;
          }},
         {"--frame-time", "S",
-         "seconds each headless frame stands for, 0.0001 to 1/3 (default 1/30)",
+         "seconds each headless or scripted frame stands for, 0.0001 to 1/3 (default 1/30)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              double seconds = 0;
              if (!ParseNumber(v, seconds) || seconds < kLeastFrameTime ||

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/machinery/BlockController.h"
 #include "game/night/Game.h"
 #include "game/threats/Eyes.h"
 #include "game/threats/GruskScareMaim.h"
@@ -49,6 +50,26 @@ void WriteNightFields(JsonWriter& json) {
     json.EndArray();
     json.Value("night", game->playerPrefs ? game->playerPrefs->CurrentNight() + 1 : 0);
     json.Value("scenery", game->roomIndex);
+    if (const auto* face = dynamic_cast<const BlockController*>(game->blockController.Get())) {
+        json.BeginArray("blocks");
+        for (size_t slot = 0; slot < face->activeBlocks.size(); ++slot) {
+            json.BeginObject();
+            json.Value("active", face->activeBlockStates[slot]);
+            if (const Block* block = face->activeBlocks[slot].Get()) {
+                json.Value("lives", block->currentLives);
+                json.Value("cracks", block->CracksShown());
+            }
+            json.Value("depth", face->slotDepths[slot]);
+            json.EndObject();
+        }
+        json.EndArray();
+        json.Value("brokenBlocks", face->currentBlockProgress);
+        json.Value("targetBlocks", face->targetBlockProgress);
+    }
+    if (const BombControllerLink* bomb = game->bombController.Get()) {
+        json.Value("isBombSet", bomb->isSet);
+        json.Value("bombTime", bomb->bombTimer);
+    }
     json.Value("monsterMeter",
                game->monsterController ? game->monsterController->monsterMeter : 0.0f);
     // The scares made and not yet over, by their names, in the order they were made.
@@ -70,12 +91,22 @@ void WriteNightFields(JsonWriter& json) {
 }
 
 const SceneObject* FindScriptObject(const Engine& engine, std::string_view name) {
+    // A tap can reach what lies on the tappable layer and has a collider there (a broken block
+    // keeps its name while its pieces vanish, but no longer its collider).
+    auto reach = [](const SceneObject& object) {
+        const bool tappable = object.layer == SceneObject::kTappableLayer;
+        return (tappable ? 2 : 0) + (object.GetComponent<Collider>() ? 1 : 0);
+    };
     const SceneObject* found = nullptr;
+    int best = -1;
     for (const auto& object : engine.scene.Objects()) {
         if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested())
             continue;
-        if (object->layer == SceneObject::kTappableLayer) return object.get();
-        if (!found) found = object.get();
+        const int score = reach(*object);
+        if (score > best) {
+            found = object.get();
+            best = score;
+        }
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/NightState.h"
 #include "engine/core/Log.h"
@@ -10,50 +11,69 @@
 
 namespace gk {
 
-int ScriptRunner::Run(const Script& script) {
-    for (const ScriptCommand& command : script.commands) {
-        if (app.GetEngine().IsQuitting() || Interrupted()) break;
-        if (const int status = Perform(script.fileName, command); status != 0) return status;
+int ScriptRunner::Run() {
+    while (Step()) {
     }
-    return 0;
+    return status;
 }
 
-int ScriptRunner::Run(std::istream& lines, const std::string& name) {
+bool ScriptRunner::Step() {
+    Engine& engine = app.GetEngine();
+    while (!engine.IsQuitting() && !Interrupted()) {
+        if (runningUntil && engine.time.UnscaledTimeExact() + 1e-6 >= runUntil)
+            runningUntil = false;
+        if (runningUntil || framesLeft > 0) {
+            if (framesLeft > 0) --framesLeft;
+            engine.RunFrame();
+            return true;
+        }
+        if (afterFrames) {
+            std::exchange(afterFrames, {})();
+            continue;
+        }
+        auto command = NextCommand();
+        if (auto* error = std::get_if<std::string>(&command)) {
+            std::cerr << *error << std::endl;
+            status = 2;
+            return false;
+        }
+        const std::optional<ScriptCommand>& due = std::get<std::optional<ScriptCommand>>(command);
+        if (!due) return false;
+        if (std::string error = Execute(*due); !error.empty()) {
+            std::cerr << name << ":" << due->line << ": " << error << std::endl;
+            status = 2;
+            return false;
+        }
+    }
+    return false;
+}
+
+std::variant<std::optional<ScriptCommand>, std::string> ScriptRunner::NextCommand() {
+    if (status != 0) return std::nullopt;
+    if (script) {
+        if (next == script->commands.size()) return std::nullopt;
+        return script->commands[next++];
+    }
     const glm::ivec2 screen = app.GetEngine().GetPlatform().ScreenSize();
     std::string line;
-    for (int number = 1;
-         !app.GetEngine().IsQuitting() && !Interrupted() && std::getline(lines, line); ++number) {
-        auto parsed = ParseScriptLine(name, number, line, screen);
-        if (auto* error = std::get_if<std::string>(&parsed)) {
-            std::cerr << *error << std::endl;
-            return 2;
-        }
-        const auto& command = std::get<std::optional<ScriptCommand>>(parsed);
-        if (!command) continue;
-        if (const int status = Perform(name, *command); status != 0) return status;
+    while (std::getline(*lines, line)) {
+        auto parsed = ParseScriptLine(name, ++lineNumber, line, screen);
+        if (std::holds_alternative<std::string>(parsed) ||
+            std::get<std::optional<ScriptCommand>>(parsed))
+            return parsed;
     }
-    return 0;
+    return std::nullopt;
 }
 
-int ScriptRunner::Perform(const std::string& name, const ScriptCommand& command) {
-    const std::string error = Execute(command);
-    if (error.empty()) return 0;
-    std::cerr << name << ":" << command.line << ": " << error << std::endl;
-    return 2;
+void ScriptRunner::RunFrames(int count, std::function<void()> then) {
+    framesLeft = count;
+    afterFrames = std::move(then);
 }
 
-void ScriptRunner::RunFrames(int count) {
-    Engine& engine = app.GetEngine();
-    for (int i = 0; i < count && !engine.IsQuitting() && !Interrupted(); ++i) engine.RunFrame();
-}
-
-void ScriptRunner::RunFor(double seconds) {
-    Engine& engine = app.GetEngine();
-    const double target = engine.time.UnscaledTimeExact() + seconds;
-    while (engine.time.UnscaledTimeExact() + 1e-6 < target && !engine.IsQuitting() &&
-           !Interrupted()) {
-        engine.RunFrame();
-    }
+void ScriptRunner::RunFor(double seconds, std::function<void()> then) {
+    runUntil = app.GetEngine().time.UnscaledTimeExact() + seconds;
+    runningUntil = true;
+    afterFrames = std::move(then);
 }
 
 void ScriptRunner::Tap(glm::vec2 position) {
@@ -89,10 +109,12 @@ void ScriptRunner::Press(glm::vec2 at, double seconds) {
     // for the seconds given, and is lifted on the frame after, within the command.
     const bool phone = app.GetEngine().GetPlatform().GetDeviceType() == DeviceType::Phone;
     Enqueue(phone ? InputEventType::TouchDown : InputEventType::MouseDown, at);
-    RunFrames(1);
-    RunFor(seconds);
-    Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
-    RunFrames(1);
+    RunFrames(1, [this, phone, at, seconds] {
+        RunFor(seconds, [this, phone, at] {
+            Enqueue(phone ? InputEventType::TouchUp : InputEventType::MouseUp, at);
+            RunFrames(1);
+        });
+    });
 }
 
 void ScriptRunner::Enqueue(InputEventType type, glm::vec2 position, int finger) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,15 @@
 
 namespace gk {
 
+// beforeFrame, when given, runs before each timed frame, outside its time (what a benchmark keeps
+// happening on screen, such as blocks being struck).
 inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& renderer,
-                       const std::string& name) {
+                       const std::string& name, const std::function<void()>& beforeFrame = {}) {
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
+        if (beforeFrame) beforeFrame();
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrame(1.0 / 30.0);
         const double seconds =

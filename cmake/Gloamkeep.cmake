@@ -22,13 +22,18 @@ function(gloamkeep_library name)
 endfunction()
 
 # gloamkeep_test(NAME DIRS dir... [LIBS lib...]): one GoogleTest binary of the test sources in
-# the DIRS (recursively), each test case its own CTest test so that they run in parallel.
+# the DIRS (recursively), each test case its own CTest test so that they run in parallel. In the
+# browser build a program for node instead, run by tests/web (scripts/web --test).
 function(gloamkeep_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
   gloamkeep_sources(sources GLOB_RECURSE ${ARG_DIRS})
   # Every test program fails a test during which an assertion of the code fails.
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/AssertionWatch.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(EMSCRIPTEN)
+    gloamkeep_node_test(${name})
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "GLOAMKEEP_BINARY=$<TARGET_FILE:gloamkeep>;GLOAMKEEP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

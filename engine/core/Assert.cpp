@@ -10,12 +10,12 @@ std::atomic<int> failures{0};
 
 }  // namespace
 
-void FailAssertion(std::string_view condition, std::string_view message,
-                   std::source_location where) {
+void FailAssertion(std::string_view condition, std::string_view message, const char* file,
+                   int line) {
     failures.fetch_add(1, std::memory_order_relaxed);
     throw AssertionFailure("assertion failed: " + std::string(message) + " (" +
-                           std::string(condition) + " at " + where.file_name() + ":" +
-                           std::to_string(where.line()) + ")");
+                           std::string(condition) + " at " + file + ":" + std::to_string(line) +
+                           ")");
 }
 
 int FailedAssertionCount() {

@@ -4,7 +4,6 @@
 // with the component's name and the frame loop goes on, so a failed assertion costs one step,
 // not the game; the tests fail on any assertion that fails while they run.
 
-#include <source_location>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,13 +14,15 @@ public:
     using std::logic_error::logic_error;
 };
 
-// Throws AssertionFailure: "assertion failed: message (condition at file:line)".
+// Throws AssertionFailure: "assertion failed: message (condition at file:line)". (The place comes
+// from the macro: not every standard library has <source_location> yet, the browser build's not.)
 [[noreturn]] void FailAssertion(std::string_view condition, std::string_view message,
-                                std::source_location where = std::source_location::current());
+                                const char* file, int line);
 // How many assertions have failed in this process.
 [[nodiscard]] int FailedAssertionCount();
 
 }  // namespace gk
 
-#define GK_ASSERT(condition, message) \
-    ((condition) ? static_cast<void>(0) : ::gk::FailAssertion(#condition, message))
+#define GK_ASSERT(condition, message)   \
+    ((condition) ? static_cast<void>(0) \
+                 : ::gk::FailAssertion(#condition, message, __FILE__, __LINE__))

@@ -12,10 +12,11 @@
 // and hands its Wait to whoever steps it (MoveNext / Current). The scheduler honours the wait
 // before the next step; a wrapper routine may step another and pass its waits on unchanged.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace gk {
 
@@ -68,26 +69,26 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        std::suspend_always await_transform(Wait wait) noexcept {
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always await_transform(Wait wait) noexcept {
             current = wait;
             return {};
         }
-        std::suspend_always await_transform(RoutineHandle routine) noexcept {
+        coro::suspend_always await_transform(RoutineHandle routine) noexcept {
             current = WaitFor(routine);
             return {};
         }
-        std::suspend_always yield_value(Wait wait) noexcept {
+        coro::suspend_always yield_value(Wait wait) noexcept {
             current = wait;
             return {};
         }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Coroutine = std::coroutine_handle<promise_type>;
+    using Coroutine = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : coroutine(std::exchange(other.coroutine, {})) {}

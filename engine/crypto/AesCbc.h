@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
-struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX; only engine/crypto includes OpenSSL
+#include "engine/crypto/Backend.h"
 
 namespace gk::crypto {
 
@@ -30,17 +29,8 @@ public:
     [[nodiscard]] std::vector<uint8_t> Decrypt(std::span<const uint8_t> bytes);
 
 private:
-    struct ContextDeleter {
-        void operator()(evp_cipher_ctx_st* context) const;
-    };
-    using Context = std::unique_ptr<evp_cipher_ctx_st, ContextDeleter>;
-
-    std::vector<uint8_t> Run(std::span<const uint8_t> bytes, evp_cipher_ctx_st* context);
-
-    Key key;
-    Iv iv;
-    Context encryptor;
-    Context decryptor;
+    backend::CipherPtr encryptor;
+    backend::CipherPtr decryptor;
 };
 
 }  // namespace gk::crypto

@@ -1,7 +1,9 @@
 #include "engine/crypto/Base64.h"
 
-#include <openssl/evp.h>
+#include <string>
+#include <utility>
 
+#include "engine/crypto/Backend.h"
 #include "engine/crypto/DecodeError.h"
 
 namespace gk::crypto {
@@ -13,11 +15,7 @@ constexpr std::string_view kAlphabet =
 }  // namespace
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                        static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(written));
-    return text;
+    return backend::EncodeBase64(bytes);
 }
 
 std::string Base64Encode(std::string_view text) {
@@ -25,8 +23,8 @@ std::string Base64Encode(std::string_view text) {
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-// EVP_DecodeBlock alone would skip white space and count the padding as zero bytes, so the text
-// is checked first.
+// The libraries' decoders would skip white space or take "=" in the middle, so the text is
+// checked here first.
 std::vector<uint8_t> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) {
         throw DecodeError(
@@ -42,13 +40,9 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
                               "not a Base64 character at position " + std::to_string(i));
         }
     }
-    std::vector<uint8_t> bytes(text.size() / 4 * 3);
-    const int decoded =
-        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
-    if (decoded < 0) throw DecodeError(DecodeError::Reason::NotBase64, "not Base64 text");
-    bytes.resize(static_cast<size_t>(decoded) - padding);
-    return bytes;
+    std::optional<std::vector<uint8_t>> bytes = backend::DecodeBase64(text);
+    if (!bytes) throw DecodeError(DecodeError::Reason::NotBase64, "not Base64 text");
+    return std::move(*bytes);
 }
 
 }  // namespace gk::crypto

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
@@ -333,6 +334,12 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
                    DrawLayer layer) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
+        // A cut-out whose cut-off lies above every alpha its texture and tint give shows nothing.
+        if (material->renderQueue == RenderQueue::Cutout) {
+            const Texture* texture = material->MainTexture().get();
+            const float most = (texture ? texture->MaxAlpha() : 1.0f) * material->Tint().a;
+            if (most < material->Cutoff()) return;
+        }
         const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
         if (frame.hasCamera && !frustum.Intersects(bounds)) return;
         Candidate c;
@@ -390,14 +397,25 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         c.item.lightCount = static_cast<int>(count);
     }
 
-    // Opaque and cutout: grouped by material (fewer state changes), near to far within it;
-    // transparent: far to near so that each blends over what lies behind it.
+    // Opaque and cutout: grouped by material (fewer state changes), the groups from the one with
+    // the nearest draw on (what lies behind is then mostly turned away by the depth test before
+    // it is shaded), near to far within each; transparent: far to near so that each blends over
+    // what lies behind it.
+    std::unordered_map<const Material*, float> nearest;
+    for (const Candidate& c : candidates) {
+        auto [at, added] = nearest.try_emplace(c.item.material, c.distance);
+        if (!added) at->second = std::min(at->second, c.distance);
+    }
     std::stable_sort(
-        candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
             const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
             if (qa != qb) return qa < qb;
             if (qa == RenderQueue::Transparent) return a.distance > b.distance;
-            if (a.item.material != b.item.material) return a.item.material < b.item.material;
+            if (a.item.material != b.item.material) {
+                const float na = nearest[a.item.material], nb = nearest[b.item.material];
+                if (na != nb) return na < nb;
+                return a.item.material < b.item.material;
+            }
             if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
             return a.distance < b.distance;
         });

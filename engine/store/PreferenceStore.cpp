@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
+#include "engine/platform/BrowserStorage.h"
 
 // Durability and atomicity.
 //
@@ -165,7 +167,7 @@ bool ParseWhole(std::string_view text, T& value) {
     if (text.empty()) return false;
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    auto [end, ec] = std::from_chars(first, last, value);
+    auto [end, ec] = FromChars(first, last, value);
     return ec == std::errc() && end == last;
 }
 
@@ -238,12 +240,23 @@ PreferenceStore::~PreferenceStore() {
 PreferenceStore::OpenResult PreferenceStore::Open(const std::string& filePath, Access access) {
     Close();
     OpenResult result = OpenChecked(filePath, access);
-    if (result.status == OpenStatus::Locked || result.status == OpenStatus::Error) {
-        CloseDatabase();
-        ReleaseLock();
-        entries.clear();
-        index.clear();
-        readOnly = false;
+    switch (result.status) {
+        case OpenStatus::Ok:
+        case OpenStatus::DamagedKeptAside:
+            // A new file, a hot journal rolled back, or rows carried into a new store: the
+            // browser's copy of the folder follows at once.
+            browser::PersistKeptFolder();
+            break;
+        case OpenStatus::Locked:
+        case OpenStatus::Error:
+            CloseDatabase();
+            ReleaseLock();
+            entries.clear();
+            index.clear();
+            readOnly = false;
+            break;
+        default:
+            break;
     }
     return result;
 }
@@ -374,8 +387,11 @@ bool PreferenceStore::AcquireLock(const std::string& filePath, bool writable, Op
             "Could not open preference store lock " + lockPath + ": " + std::strerror(errno);
         return false;
     }
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        int error = errno;
+    // In a browser flock() always succeeds: the page's claim on its kept folder stands in for it
+    // between tabs.
+    const bool claimedElsewhere = !browser::MayOpen(filePath);
+    if (claimedElsewhere || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = claimedElsewhere ? EWOULDBLOCK : errno;
         ::close(lockFd);
         lockFd = -1;
         if (error == EWOULDBLOCK) {
@@ -730,7 +746,7 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     SetString(key, ec == std::errc() ? std::string_view(buffer, end - buffer) : "0");
 }
 
@@ -778,6 +794,7 @@ bool PreferenceStore::Flush() {
     }
     pending.clear();
     deleteAllPending = false;
+    browser::PersistKeptFolder();
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "game/content/NightAssets.h"
 
-#include <future>
-
+#include "engine/core/Work.h"
 #include "game/content/Sounds.h"
 
 namespace gk::content {
@@ -20,8 +19,9 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     made = std::make_unique<NightAssets>();
     NightAssets& a = *made;
     // Each is a pure function of its seed and touches nothing shared, so they are made side by
-    // side: the first night waits for the longest of them, not for all in a row.
-    auto make = [](auto function) { return std::async(std::launch::async, function); };
+    // side where there are threads: the first night waits for the longest of them, not for all
+    // in a row.
+    auto make = [](auto function) { return StartWork(function); };
     auto rock = make([&] { return ProceduralTexture::Rock(t.textureSize, t.rockTextureSeed); });
     auto mud = make([&] {
         return ProceduralTexture::Noise(t.textureSize, t.mudTextureSeed, {0.05f, 0.045f, 0.04f, 1},

@@ -36,6 +36,9 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildCameraPoints(builder, tunnels);
     BuildVentRoom(builder);
     BuildDig(builder);
+    BuildRockFace(builder);
+    BuildPickAxe(builder);
+    BuildBomb(builder);
     BuildWind(builder, tunnels);
     BuildHud(builder);
     BuildThreats(builder);

@@ -86,6 +86,9 @@ public:
     std::array<Torch*, 4> torches{};
     FanMachine* fanMachine = nullptr;
     Wind* wind = nullptr;
+    // The dig tunnel (what the blast swaps for the blown-open one) and the place of its rock face.
+    Transform* digTunnel = nullptr;
+    Transform* digFace = nullptr;
 };
 
 // One torch tunnel: its room, and the pivots a gust blows from and its dust comes out of.
@@ -104,6 +107,10 @@ void BuildDig(NightBuilder& b);
 // The tunnel as the blast leaves it with the way out into the morning, the loose rock that falls
 // on the way, and the pieces of a cave-in (called by BuildDig).
 void BuildEndOfNight(NightBuilder& b);
+// The rock face with its blocks, the pickaxe and the bomb (after BuildDig).
+void BuildRockFace(NightBuilder& b);
+void BuildPickAxe(NightBuilder& b);
+void BuildBomb(NightBuilder& b);
 void BuildWind(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunnels);
 void BuildHud(NightBuilder& b);
 

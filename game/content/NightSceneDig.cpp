@@ -15,24 +15,30 @@ void BuildDig(NightBuilder& b) {
     SceneObject& tunnel = b.Node("DigTunnel", r);
     b.game.tunnelTransform = &tunnel.GetTransform();
     Transform* d = &tunnel.GetTransform();
-    b.Shape("Bore", d,
-            MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digFaceDistance + 1.5f, 20, 4),
-            b.m.rockWet, {0, centreY, 0});
-    b.Shape("Floor", d, MeshBuilder::Plane({t.digRadius * 1.9f, t.digFaceDistance + 1.5f}, 4),
-            b.m.mud, {0, 0.03f, (t.digFaceDistance + 1.5f) * 0.5f});
-    // Where the rock face is laid, and the solid rock behind it while the tunnel is shut.
-    b.Node("DigFace", r, {0, centreY, t.digFaceDistance + 0.6f}, {0, 180, 0});
+    b.digTunnel = d;
+    // The bore runs on behind the face through every layer of rock there is to dig, and the
+    // pieces of a broken block bounce off its walls and floor.
+    const float faceZ = t.digFaceDistance + 0.6f;
+    const float boreLength = faceZ + t.digLayers * t.digPointSpacing + 1.0f;
+    std::shared_ptr<Mesh> bore =
+        MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, boreLength, 20, 6);
+    SceneObject& boreObject = b.Shape("Bore", d, bore, b.m.rockWet, {0, centreY, 0});
+    boreObject.AddComponent<MeshCollider>().SetTriangles(bore->vertices, bore->triangles);
+    SceneObject& floor =
+        b.Shape("Floor", d, MeshBuilder::Plane({t.digRadius * 1.9f, boreLength}, 6), b.m.mud,
+                {0, 0.03f, boreLength * 0.5f});
+    BoxCollider& ground = floor.AddComponent<BoxCollider>();
+    ground.size = {t.digRadius * 2.0f, 0.2f, boreLength};
+    ground.center = {0, -0.1f, 0};
+    // Where the rock face is laid, and the solid rock at the end of the bore.
+    b.digFace = &b.Node("DigFace", r, {0, centreY, faceZ}, {0, 180, 0}).GetTransform();
     b.Rock("Rock", d, {t.digRadius * 2.8f, t.digRadius * 2.6f, 1.4f},
-           {0, centreY, t.digFaceDistance + 1.6f}, 0.5f);
+           {0, centreY, boreLength + 0.2f}, 0.5f);
     for (float z = 0.6f; z < t.digFaceDistance; z += t.timberSpacing) {
         b.TimberFrame(d, {0, 0, z}, t.digRadius * 0.8f, t.digRadius * 1.7f,
                       b.random.Range(-3.0f, 3.0f));
     }
-    b.Shape("Pickaxe", d, MeshBuilder::Cylinder(0.03f, 0.9f, 8), b.m.timber,
-            {0.9f, 0.45f, t.digFaceDistance - 0.4f}, {0, 0, 25});
-    b.Shape("PickHead", d, MeshBuilder::Box({0.5f, 0.05f, 0.05f}), b.m.ironDark,
-            {0.72f, 0.86f, t.digFaceDistance - 0.4f}, {0, 0, -8});
-    b.Rubble(d, {0, 0, 0.8f}, {0, 0, t.digFaceDistance}, t.digRadius * 0.6f, 10);
+    b.Rubble(d, {0, 0, 0.8f}, {0, 0, t.digFaceDistance - 0.3f}, t.digRadius * 0.6f, 10);
     b.Lantern("DigLantern", d, {-1.0f, 2.05f, t.digFaceDistance - 0.3f}, t.digLanternColor,
               t.digLanternIntensity, t.digLanternRange);
 

@@ -74,8 +74,11 @@ void BuildBlownOpenTunnel(NightBuilder& b) {
     // The dig room's frame within it, as the intact tunnel's.
     Transform* o = &b.Node("Laid", &open.GetTransform(), {0, 0, t.hubFront}).GetTransform();
 
-    b.Shape("Bore", o, MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digLength, 20, 14),
-            b.m.rockWet, {0, centreY, 0});
+    std::shared_ptr<Mesh> bore =
+        MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digLength, 20, 14);
+    b.Shape("Bore", o, bore, b.m.rockWet, {0, centreY, 0})
+        .AddComponent<MeshCollider>()
+        .SetTriangles(bore->vertices, bore->triangles);
     SceneObject& floor =
         b.Shape("Floor", o, MeshBuilder::Plane({t.digRadius * 1.9f, t.digLength}, 8), b.m.mud,
                 {0, 0.03f, t.digLength * 0.5f});

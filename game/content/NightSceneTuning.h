@@ -92,6 +92,18 @@ struct NightSceneTuning {
     int digPointCount = 3;
     float digFaceDistance = 5.4f;  // from the dig tunnel's mouth
     int digExplodedPointCount = 4;
+    // The layers of rock laid out behind the face: enough for the largest quota of the nights
+    // (12 blocks: two layers) and the one the bomb is set against.
+    int digLayers = 3;
+    // A block of the face (three across, two high) and how far the next layer stands behind.
+    glm::vec3 digBlockSize{0.98f, 1.34f, 0.8f};
+    Color digDarkColor{0.66f, 0.64f, 0.66f, 1.0f};  // the face of the rock behind the first layer
+    // The lamp the player carries at the face (it stays where the player leaves it).
+    Color digLampColor{1.0f, 0.64f, 0.34f, 1.0f};
+    float digLampIntensity = 0.65f;
+    float digLampRange = 5.0f;
+    // How far the pick's head reaches along the line to the block it strikes.
+    float pickReach = 1.9f;
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};
     float digLanternIntensity = 2.4f;
     float digLanternRange = 6.0f;

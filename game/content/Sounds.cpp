@@ -12,7 +12,6 @@ namespace gk::content {
 namespace {
 
 using synth::Signal;
-constexpr int kRate = synth::kSampleRate;
 constexpr float kFireSeconds = 6.5f;
 
 // Swells that rise to a strong gust and fall back to near calm, each taking one to three

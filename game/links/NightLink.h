@@ -15,6 +15,7 @@
 
 namespace gk {
 
+class BlockControllerLink;
 class BombControllerLink;
 class CameraLink;
 class MonsterControllerLink;
@@ -46,9 +47,11 @@ public:
     [[nodiscard]] virtual bool IsCrankingEngine() const = 0;
     // The torch of tunnel 1..4 (torch1..torch4); null for another number or a missing torch.
     [[nodiscard]] virtual TorchLink* TorchOf(int id) const = 0;
-    // The camera mover, the bomb and the monster director; null when the scene has none.
+    // The camera mover, the bomb, the rock face and the monster director; null when the scene
+    // has none.
     [[nodiscard]] virtual CameraLink* GetCameraTransitions() const = 0;
     [[nodiscard]] virtual BombControllerLink* GetBombController() const = 0;
+    [[nodiscard]] virtual BlockControllerLink* GetBlockController() const = 0;
     [[nodiscard]] virtual MonsterControllerLink* GetMonsterController() const = 0;
 
     // --- What they tell the night -------------------------------------------------------------

@@ -209,6 +209,9 @@ public:
     [[nodiscard]] BombControllerLink* GetBombController() const override {
         return bombController.Get();
     }
+    [[nodiscard]] BlockControllerLink* GetBlockController() const override {
+        return blockController.Get();
+    }
     [[nodiscard]] MonsterControllerLink* GetMonsterController() const override {
         return monsterController.Get();
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/progress/PlayerPreferences.h"
 
 namespace gk {
@@ -46,7 +47,7 @@ const std::string AchievementReports::leaderboardNightsWon = "gloamkeep.leaderbo
 
 std::string AchievementReports::ProgressText(double progress) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, progress);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, progress);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

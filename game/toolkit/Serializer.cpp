@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Numbers.h"
+
 namespace gk {
 namespace {
 
@@ -270,7 +272,7 @@ std::string Serializer::ToText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = ToChars(buffer, buffer + sizeof buffer, value);
     (void)error;
     return std::string(buffer, end);
 }
@@ -279,7 +281,7 @@ std::string Serializer::ToText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = ToChars(buffer, buffer + sizeof buffer, value);
     (void)error;
     return std::string(buffer, end);
 }
@@ -309,7 +311,7 @@ bool ReadFloating(std::string_view text, F& value) {
         !(std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.')) {
         return false;
     }
-    auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, error] = FromChars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && ptr == text.data() + text.size();
 }
 
@@ -318,7 +320,7 @@ bool ReadFloating(std::string_view text, F& value) {
 bool Serializer::FromText(std::string_view text, int64_t& value) {
     text = Trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, error] = FromChars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && ptr == text.data() + text.size();
 }
 

@@ -44,7 +44,7 @@ protected:
             ADD_FAILURE() << *error;
             return -1;
         }
-        return ScriptRunner(*app).Run(std::get<Script>(parsed));
+        return ScriptRunner(*app, std::get<Script>(parsed)).Run();
     }
 };
 

@@ -49,7 +49,7 @@ struct Harness {
     }
     int Play(const std::string& text) {
         auto parsed = ParseScript("input.txt", text, app->GetEngine().GetPlatform().ScreenSize());
-        return ScriptRunner(*app).Run(std::get<Script>(parsed));
+        return ScriptRunner(*app, std::get<Script>(parsed)).Run();
     }
 };
 

@@ -89,6 +89,7 @@ public:
     }
     CameraLink* GetCameraTransitions() const override { return nullptr; }
     BombControllerLink* GetBombController() const override { return nullptr; }
+    BlockControllerLink* GetBlockController() const override { return nullptr; }
     MonsterControllerLink* GetMonsterController() const override { return nullptr; }
     void StartGame() override {
         ++startGameCalls;

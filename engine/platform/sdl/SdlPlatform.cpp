@@ -11,10 +11,38 @@
 #include "engine/render/Png.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+EM_JS(int, gloamkeep_touch_screen, (), { return navigator.maxTouchPoints > 0 ? 1 : 0; });
+#endif
+
 namespace gk {
+namespace {
+
+DeviceType DefaultDevice() {
+#ifdef __EMSCRIPTEN__
+    return gloamkeep_touch_screen() != 0 ? DeviceType::Phone : DeviceType::Desktop;
+#else
+    return DeviceType::Desktop;
+#endif
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlOptions chosen)
+    : options(std::move(chosen)), deviceType(options.device.value_or(DefaultDevice())) {}
 
 std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOptions chosen) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(std::move(chosen)));
+#ifdef __EMSCRIPTEN__
+    // In a browser the window is the page's canvas, and the context WebGL 2 (OpenGL ES 3.0).
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return std::string("no canvas (") + SDL_GetError() + ")";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     // A window needs a display: the X11 or Wayland one the environment names, or the driver
     // SDL_VIDEODRIVER asks for. SDL on its own would fall back to an invisible offscreen
     // driver; a missing display is reported instead.
@@ -36,6 +64,7 @@ std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOpt
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -198,6 +227,7 @@ void SdlPlatform::PollEvents(Input& input, std::vector<AppEvent>& events) {
 }
 
 double SdlPlatform::FrameDelta() {
+    if (options.fixedFrameTime) return *options.fixedFrameTime;
     const Clock::time_point now = Clock::now();
     double delta = 1.0 / 30.0;
     if (!firstFrame) delta = std::chrono::duration<double>(now - lastFrameStart).count();
@@ -208,6 +238,10 @@ double SdlPlatform::FrameDelta() {
 
 void SdlPlatform::EndFrame(int targetFrameRate) {
     SDL_GL_SwapWindow(window);
+#ifdef __EMSCRIPTEN__
+    // The browser shows the frame once the frame's callback returns, and paces the callbacks.
+    (void)targetFrameRate;
+#else
     const Clock::time_point now = Clock::now();
     if (targetFrameRate <= 0 || lastFrameEnd == Clock::time_point{}) {
         lastFrameEnd = now;
@@ -224,6 +258,7 @@ void SdlPlatform::EndFrame(int targetFrameRate) {
     } else {
         lastFrameEnd = now;
     }
+#endif
 }
 
 double SdlPlatform::WallClock() const {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/ShaderPrograms.h"
 
 namespace gk::gl {
@@ -39,11 +39,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 }  // namespace
 
 std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Create() {
-    const int version = epoxy_gl_version();
-    if (version < 33 || epoxy_is_desktop_gl() == 0) {
-        return "OpenGL 3.3 is needed, this context has " + std::to_string(version / 10) + "." +
-               std::to_string(version % 10);
-    }
+    if (std::string missing = MissingGlVersion(); !missing.empty()) return missing;
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     std::string error;
     if (!device->Init(error)) return error;
@@ -52,13 +48,11 @@ std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Creat
 
 unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const char* name,
                               std::string& error) {
-    GLuint vs =
-        Compile(GL_VERTEX_SHADER,
-                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, vertex), error);
+    GLuint vs = Compile(GL_VERTEX_SHADER,
+                        ComposeShader(kShaderDialect, ShaderStage::Vertex, vertex), error);
     if (!vs) return 0;
-    GLuint fs =
-        Compile(GL_FRAGMENT_SHADER,
-                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, fragment), error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                        ComposeShader(kShaderDialect, ShaderStage::Fragment, fragment), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
