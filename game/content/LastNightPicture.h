@@ -13,7 +13,7 @@ namespace gk::content::LastNightPicture {
 // The sprite's name.
 inline constexpr const char* kName = "lastNight";
 
-[[nodiscard]] Image Paint(int width = 640, int height = 360);
+[[nodiscard]] Image Paint(int width = 960, int height = 540);
 // Its maker, painted on its first draw (headless nights never pay for it).
 void Register(Renderer& renderer);
 

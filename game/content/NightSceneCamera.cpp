@@ -127,9 +127,11 @@ void BuildCameraPoints(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunne
     }
     // The way out through the blown-open tunnel, under the dig path's parent as the points the
     // walk adds beyond it are: each added point goes on from the last in the same frame. It
-    // picks its way past the rubble and ends a step short of the mouth, in the morning.
+    // picks its way past the rubble and ends a few steps short of the mouth, in the morning (the
+    // walk's last step, kDigPointStep beyond its last point).
     const float start = t.digFaceDistance + 2.0f;
-    const float last = t.digLength - 0.6f - 2.0f * CameraTransitions::kDigPointStep;
+    const float mouth = t.digLength - 0.6f;
+    const float last = mouth - 4.0f - CameraTransitions::kDigPointStep;
     const float step = (last - start) / static_cast<float>(t.digExplodedPointCount);
     for (int i = 0; i < t.digExplodedPointCount; ++i) {
         SceneObject& point = b.Node("Exploded" + std::to_string(i), &dig.GetTransform(),

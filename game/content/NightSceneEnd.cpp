@@ -5,13 +5,16 @@
 // The blown-open tunnel waits far below the mine, laid out as the intact one is from the world's
 // origin, until the blast moves it there and sends the intact one away.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/content/CaveInSounds.h"
@@ -25,22 +28,39 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The sky in the tunnel's mouth: the grey of first light, paler low down.
+// What the tunnel's mouth looks out on: the grey sky of first light, paler low down; a line of far
+// hills half lost in mist; the dark slope the tunnel comes out of. Painted for a plane whose
+// bottom is kSkyBelow under the eye's height and whose top is kSkyAbove over it.
+constexpr float kSkyBelow = 9.6f, kSkyAbove = 14.4f;
+
 std::shared_ptr<Material> DawnSky(const NightSceneTuning& t) {
-    constexpr int kSize = 64;
-    Image sky(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        const float up = static_cast<float>(y) / (kSize - 1);  // 0 at the top row
-        const float h = 1.0f - up;
-        const Color c = Lerp(t.dawnSkyLow, t.dawnSkyHigh, std::pow(h, 0.7f));
-        for (int x = 0; x < kSize; ++x) {
-            // A line of hills against it, near black.
-            const float ridge = 0.22f + 0.07f * std::sin(x * 0.21f) + 0.04f * std::sin(x * 0.57f);
-            const bool hill = up > 1.0f - ridge;
+    constexpr int kWidth = 256, kHeight = 160;
+    Image sky(kWidth, kHeight);
+    const float horizon = kSkyBelow / (kSkyBelow + kSkyAbove);  // the eye's height, from the bottom
+    const float pixel = 1.0f / kHeight;
+    auto cover = [pixel](float edge, float v) {  // 1 below the edge, 0 above, smooth over a pixel
+        return std::clamp((edge - v) / (1.5f * pixel) + 0.5f, 0.0f, 1.0f);
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        const float v = 1.0f - static_cast<float>(y) / (kHeight - 1);  // 0 at the bottom
+        for (int x = 0; x < kWidth; ++x) {
+            const float u = static_cast<float>(x) / (kWidth - 1);
+            const float up = std::clamp((v - horizon) / (1.0f - horizon), 0.0f, 1.0f);
+            Color c = Lerp(t.dawnSkyLow, t.dawnSkyHigh, std::pow(up, 0.6f));
+            const float far = horizon + 0.035f + 0.05f * FractalNoise2({u * 3.0f, 0.3f}, 7, 4);
+            c = Lerp(c, Color{0.5f, 0.52f, 0.58f, 1}, 0.75f * cover(far, v));
+            const float mist = std::exp(-std::abs(v - horizon) * 30.0f);
+            c = Lerp(c, Color{0.78f, 0.77f, 0.78f, 1}, 0.5f * mist);
+            const float slope = horizon - 0.06f - 0.1f * std::abs(u - 0.5f) +
+                                0.04f * FractalNoise2({u * 6.0f, 0.7f}, 11, 4);
+            const float grain = FractalNoise2({u * 40.0f, v * 40.0f}, 13, 3);
+            const Color ground{0.16f + 0.06f * grain, 0.16f + 0.05f * grain, 0.17f + 0.05f * grain,
+                               1};
+            c = Lerp(c, ground, cover(slope, v));
             uint8_t* p = sky.Pixel(x, y);
-            p[0] = static_cast<uint8_t>((hill ? 0.09f : c.r) * 255.0f);
-            p[1] = static_cast<uint8_t>((hill ? 0.1f : c.g) * 255.0f);
-            p[2] = static_cast<uint8_t>((hill ? 0.12f : c.b) * 255.0f);
+            p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f);
+            p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f);
+            p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f);
             p[3] = 255;
         }
     }
@@ -116,18 +136,28 @@ void BuildBlownOpenTunnel(NightBuilder& b) {
     }
     b.Rubble(o, {0, 0, faceZ + 4.5f}, {0, 0, t.digLength - 1.0f}, t.digRadius * 0.85f, 22);
 
-    // The mouth, and the morning outside it: the sky over the hills, and the grey light that
-    // comes in along the floor.
+    // The mouth, its edge broken rock, and the morning outside it: the sky over the hills, and
+    // the grey light that comes in along the floor.
     const float mouth = t.digLength;
-    b.Shape("Sky", o, MeshBuilder::Plane({34.0f, 20.0f}), DawnSky(t), {0, 5.5f, mouth + 9.0f},
-            {-90, 0, 0});
-    b.Shape("Hillside", o, MeshBuilder::Plane({16.0f, 10.0f}, 6), b.m.mud,
-            {0, -0.05f, mouth + 5.0f}, {-3, 0, 0});
+    for (int i = 0; i < 16; ++i) {
+        const float a = kPi * (-0.2f + 1.4f * i / 15.0f);
+        const float s = b.random.Range(0.28f, 0.6f);
+        const float out = t.digRadius * b.random.Range(1.02f, 1.12f);
+        b.Rock("MouthEdge", o, {s * 1.3f, s, s * 0.8f},
+               {std::cos(a) * out, centreY + std::sin(a) * out, mouth - b.random.Range(0.1f, 0.6f)},
+               0.5f, {b.random.Range(0.0f, 360.0f), b.random.Range(0.0f, 360.0f), 0});
+    }
+    b.Shape("Sky", o, MeshBuilder::Plane({40.0f, kSkyBelow + kSkyAbove}), DawnSky(t),
+            {0, t.eyeHeight + (kSkyAbove - kSkyBelow) * 0.5f, mouth + 9.0f}, {-90, 0, 0});
     SceneObject& escape = b.Node("EscapeTorch", o);
     SceneObject& dawn = b.Node("Dawn", &escape.GetTransform(), {0, 2.3f, mouth - 0.8f});
     AddLight(dawn, t.escapeColor, 2.6f, 18.0f);
-    SceneObject& reach = b.Node("DawnReach", &escape.GetTransform(), {0, 1.8f, mouth - 12.0f});
-    AddLight(reach, t.escapeColor, 0.8f, 12.0f);
+    // It reaches in along the drift, fainter the deeper.
+    for (int i = 1; i <= 3; ++i) {
+        SceneObject& reach = b.Node("DawnReach", &escape.GetTransform(),
+                                    {0, 1.9f, mouth - 9.0f * static_cast<float>(i)});
+        AddLight(reach, t.escapeColor, 1.3f / static_cast<float>(i), 11.0f);
+    }
     // The blast set the broken prop smouldering: a low fire that lights the way past the rubble.
     SceneObject& embers = b.Node("Embers", &escape.GetTransform(), {-0.5f, 0.35f, faceZ + 1.9f});
     AddLight(embers, {1.0f, 0.48f, 0.18f, 1.0f}, 1.7f, 5.5f);
@@ -190,10 +220,47 @@ void BuildCaveIn(NightBuilder& b) {
     };
     g.avalancheGround.emplace_back(
         &ground("AvalancheGrounds", {4.6f, 0.36f, 5.6f}, {0, floor - 0.12f, 1.6f}));
+    SceneObject& rubble = ground("AvalancheRubble", {0.8f, 0.42f, 1.3f}, {-0.95f, floor, 1.3f});
+    g.avalancheGround.emplace_back(&rubble);
+    // With it the dust: grit pouring from the roof over the player, and a cloud rolling out from
+    // where the rock lands.
+    SceneObject& grit =
+        b.Node("CaveInGrit", &rubble.GetTransform(), {0.95f, 3.4f, 0.6f}, {180, 0, 0});
+    ParticleSystem& pour = grit.AddComponent<ParticleSystem>();
+    pour.seed = 0x6217;
+    pour.loop = false;
+    pour.duration = 2.5f;
+    pour.emissionRate = 90.0f;
+    pour.startLifetime = 1.3f;
+    pour.startSpeed = 0.6f;
+    pour.startSize = 0.05f;
+    pour.shapeRadius = 0.9f;
+    pour.coneAngle = 10.0f;
+    pour.gravityModifier = 1.0f;
+    pour.startColor = {0.2f, 0.18f, 0.16f, 1.0f};
+    pour.endColor = {0.16f, 0.15f, 0.14f, 0.7f};
+    pour.GetMaterial().additive = false;
+    pour.maxParticles = 200;
+    SceneObject& cloud = b.Node("CaveInDust", &rubble.GetTransform(), {0.95f, 0.4f, 1.4f});
+    ParticleSystem& dust = cloud.AddComponent<ParticleSystem>();
+    dust.seed = 0xD057;
+    dust.loop = false;
+    dust.duration = 2.0f;
+    dust.emissionRate = 12.0f;
+    dust.bursts = {{0.1f, 10}, {0.6f, 8}};
+    dust.startLifetime = 4.5f;
+    dust.startSpeed = 1.4f;
+    dust.startSize = 0.9f;
+    dust.shapeRadius = 0.8f;
+    dust.coneAngle = 75.0f;
+    dust.drag = 1.2f;
+    dust.startColor = {0.46f, 0.4f, 0.34f, 0.16f};
+    dust.endColor = {0.4f, 0.36f, 0.32f, 0.0f};
+    dust.sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 3.2f);
+    dust.GetMaterial().additive = false;
+    dust.maxParticles = 120;
     g.avalancheGround.emplace_back(
-        &ground("AvalancheRubble", {1.4f, 0.7f, 2.2f}, {-1.5f, floor + 0.1f, 1.4f}));
-    g.avalancheGround.emplace_back(
-        &ground("AvalancheRubble", {1.3f, 0.8f, 2.0f}, {1.6f, floor + 0.12f, 1.8f}));
+        &ground("AvalancheRubble", {0.75f, 0.38f, 1.1f}, {1.0f, floor, 1.8f}));
     // In the narrow torch tunnels the roof comes down in front of the player as well: a heap
     // before each tunnel's view.
     SceneObject& up = b.Node("AvalancheGroundUp", nullptr);
@@ -202,10 +269,10 @@ void BuildCaveIn(NightBuilder& b) {
          {mover.tunnel1, mover.tunnel2, mover.tunnel3, mover.tunnel4}) {
         glm::vec3 ahead = view->Forward();
         ahead.y = 0.0f;
-        glm::vec3 at = view->Position() + glm::normalize(ahead) * 2.4f;
-        at.y = 0.25f;
-        SceneObject& heap = b.Rock("Heap", &up.GetTransform(), {2.0f, 1.1f, 1.5f}, at, 0.45f);
-        heap.AddComponent<BoxCollider>().size = {2.0f, 0.9f, 1.5f};
+        glm::vec3 at = view->Position() + glm::normalize(ahead) * 2.9f;
+        at.y = 0.12f;
+        SceneObject& heap = b.Rock("Heap", &up.GetTransform(), {1.5f, 0.6f, 1.1f}, at, 0.45f);
+        heap.AddComponent<BoxCollider>().size = {1.5f, 0.5f, 1.1f};
     }
     up.SetActive(false);
     g.avalancheGroundUp = &up;

@@ -208,14 +208,14 @@ void BuildEndScreens(Hud& ui, Transform* root) {
 
     SceneObject& victory = ui.Screen("VictoryGUI", root, g.victoryGUI);
     SceneObject& escape = ui.Stretched("Escape", &victory.GetTransform());
-    ui.Label("Caption", &escape.GetTransform(), {{0.5f, 0.5f}, {0, 220}, {1000, 80}}, "victory",
+    ui.Label("Caption", &escape.GetTransform(), {{0.5f, 0.5f}, {0, 240}, {1100, 80}}, "victory",
              44);
-    ui.Label("NightWord", &escape.GetTransform(), {{0.5f, 0.5f}, {-110, 10}, {300, 120}},
+    ui.Label("NightWord", &escape.GetTransform(), {{0.5f, 0.5f}, {-250, 10}, {560, 120}},
              "nightWord", 84, TextAnchor::MiddleRight);
     // The number rolls up out of its window and the next night's comes up after it; the bars
     // above and below the window, in the screen's black, hide them outside it while they roll.
     SceneObject& roll =
-        ui.Rect("NumberRoll", &escape.GetTransform(), {{0.5f, 0.5f}, {80, 10}, {160, 120}});
+        ui.Rect("NumberRoll", &escape.GetTransform(), {{0.5f, 0.5f}, {120, 10}, {160, 120}});
     Transform* r = &roll.GetTransform();
     auto number = [&](std::string name, float y) -> Text& {
         Text& text = ui.Label(std::move(name), r, {{0.5f, 0.5f}, {0, y}, {160, 120}}, "", 96);
@@ -229,8 +229,8 @@ void BuildEndScreens(Hud& ui, Transform* root) {
     g.escapeNumberNext = &number("EscapeNumberNext", -120.0f);
     g.escapeNumberNext->GetGameObject().SetActive(false);
     const Color black{0.0f, 0.0f, 0.0f, 1.0f};
-    g.escapeNum1 = &ui.Mark("EscapeNum1", r, {{0.5f, 0.5f}, {0, 130}, {200, 140}}, black, "");
-    g.escapeNum2 = &ui.Mark("EscapeNum2", r, {{0.5f, 0.5f}, {0, -130}, {200, 140}}, black, "");
+    g.escapeNum1 = &ui.Mark("EscapeNum1", r, {{0.5f, 0.5f}, {0, 120}, {200, 120}}, black, "");
+    g.escapeNum2 = &ui.Mark("EscapeNum2", r, {{0.5f, 0.5f}, {0, -120}, {200, 120}}, black, "");
     SceneObject& free = ui.Stretched("Victory", &victory.GetTransform());
     ui.Label("Caption", &free.GetTransform(), {{0.5f, 0.5f}, {0, 90}, {1100, 200}}, "free", 48);
     free.SetActive(false);

@@ -142,8 +142,9 @@ Routine Game::SetGUIUpdate(bool state) {
             SetGUI(previous, false);
             co_await WaitForSeconds(0.5f);
             // The screen's content runs as part of this run (stopped with it).
-            co_await WaitFor(StartRoutine(
-                kScreenRoutine, r == Rooms::gameover ? GameOverScreen() : VictoryScreen()));
+            const RoutineHandle content = StartRoutine(
+                kScreenRoutine, r == Rooms::gameover ? GameOverScreen() : VictoryScreen());
+            co_await WaitFor(content);
         } else {
             fadeOut(r == Rooms::gameover ? gameOverGUI : victoryGUI);
             co_await WaitForSeconds(0.5f);
