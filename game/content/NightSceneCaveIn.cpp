@@ -12,6 +12,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -50,9 +51,16 @@ GruskBody Build(Rig& rig) {
                   {0, 0.36f + 0.02f * (i % 2), -0.15f + 0.12f * i});
     body.neck = &rig.Joint("Neck", *body.chest, {0, 0.12f, 0.72f}, {20, 0, 0});
     rig.Flesh(*body.neck, Limb(0.28f, 0.12f, 0.09f, 63), glm::vec3(0.0f), {-90, 0, 0});
-    body.head = &rig.Head(*body.neck, {0.24f, 0.2f, 0.3f}, 0.15f, 0.026f);
+    body.head = &rig.Head(*body.neck, {0.24f, 0.2f, 0.3f}, 0.15f, 0.034f);
     body.head->SetLocalPosition({0, 0.02f, 0.3f});
     body.jaw = body.head->Find("Jaw");
+    // Its throat smoulders: the glow lights its teeth and the face round them.
+    SceneObject& maw = rig.Root().GetEngine().CreateObject("Maw", body.jaw);
+    maw.GetTransform().SetLocalPosition({0, 0.02f, 0.16f});
+    Light& glow = maw.AddComponent<Light>();
+    glow.color = {1.0f, 0.32f, 0.1f, 1.0f};
+    glow.intensity = 1.6f;
+    glow.range = 1.5f;
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         const std::string name = i == 0 ? "L" : "R";
@@ -77,27 +85,27 @@ std::shared_ptr<AnimationClip> Crawl(const Rig& rig, const GruskBody& body) {
                                         {1.4f, {0.18f, 0, kDepth - 0.5f}},
                                         {2.6f, {0.05f, 0, kDepth - 1.7f}},
                                         {3.3f, {0, 0.05f, kDepth - 4.0f}},
-                                        {4.0f, {0, 0.1f, kDepth - 7.6f}},
-                                        {4.6f, {0, 0, 1.35f}},
-                                        {6.0f, {0, 0, 1.3f}}}));
+                                        {4.0f, {0, 0.1f, kDepth - 6.6f}},
+                                        {4.6f, {0, 0, 2.4f}},
+                                        {6.0f, {0, 0, 2.3f}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*body.hips), {{0.0f, {18, 0, 0}},
                                                             {2.6f, {14, 0, 4}},
                                                             {3.3f, {8, 0, 0}},
-                                                            {4.6f, {-18, 0, 0}},
-                                                            {6.0f, {-20, 0, 0}}}));
+                                                            {4.6f, {-8, 0, 0}},
+                                                            {6.0f, {-10, 0, 0}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*body.chest), {{0.0f, {12, 0, 0}},
                                                              {1.4f, {10, 0, -5}},
                                                              {2.6f, {14, 0, 5}},
                                                              {4.0f, {-10, 0, 0}},
-                                                             {4.6f, {-32, 0, 0}},
-                                                             {6.0f, {-30, 0, 0}}}));
+                                                             {4.6f, {-22, 0, 0}},
+                                                             {6.0f, {-20, 0, 0}}}));
     // It stops to look, its head going over to one side, then comes head first.
     clip->rotations.push_back(Turn(rig.PathOf(*body.neck), {{0.0f, {20, 0, 0}},
                                                             {1.0f, {14, 0, 24}},
                                                             {2.0f, {12, 6, 30}},
                                                             {2.8f, {22, 0, 0}},
-                                                            {4.6f, {40, 0, -6}},
-                                                            {6.0f, {42, 0, -10}}}));
+                                                            {4.6f, {50, 0, -6}},
+                                                            {6.0f, {52, 0, -10}}}));
     clip->rotations.push_back(Turn(rig.PathOf(*body.jaw), {{0.0f, {6, 0, 0}},
                                                            {2.0f, {14, 0, 0}},
                                                            {3.3f, {30, 0, 0}},
@@ -146,9 +154,9 @@ std::shared_ptr<AnimationClip> HeadOnTheFloor() {
                                         {5.0f, {0.06f, 0.32f, 0.48f}}}));
     clip->rotations.push_back(Turn("", {{0.0f, {-28, 32, 74}},
                                         {1.2f, {-20, 24, 66}},
-                                        {2.2f, {-8, 12, 50}},
-                                        {3.2f, {-6, 2, 34}},
-                                        {5.0f, {-10, -4, 24}}}));
+                                        {2.2f, {-12, 8, 46}},
+                                        {3.0f, {-22, 0, 28}},
+                                        {5.0f, {-25, -4, 18}}}));
     return clip;
 }
 
