@@ -103,6 +103,9 @@ public:
     void SetSeedOverride(std::optional<uint64_t> seed) { seedOverride = seed; }
 
     [[nodiscard]] int LiveComponentCount() const { return liveComponents; }
+    // Expires when the engine is destroyed: what keeps a pointer to an engine beyond the
+    // engine's reach (a static lookup) asks it whether the engine is still there.
+    [[nodiscard]] std::weak_ptr<const void> Lifetime() const { return lifetime; }
 
 private:
     friend class SceneObject;
@@ -130,6 +133,7 @@ private:
     void Guard(Component& component, const char* stepName, Step&& step);
 
     std::unique_ptr<Platform> platform;
+    std::shared_ptr<const void> lifetime = std::make_shared<int>(0);
     std::vector<EngineSystem*> systems;
     std::vector<Component*> updaters, lateUpdaters, pausers, quitters;
     std::vector<Handle<Component>> startQueue;

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "engine/core/Random.h"
+#include "engine/core/Work.h"
 #include "engine/render/Mesh.h"
 #include "game/content/DigSounds.h"
 
@@ -191,7 +192,7 @@ const DigAssets& DigAssets::Get() {
     made = std::make_unique<DigAssets>();
     DigAssets& a = *made;
     // Each is a pure function of its seed, so they are made side by side.
-    auto make = [](auto function) { return std::async(std::launch::async, function); };
+    auto make = [](auto function) { return StartWork(function); };
     auto textures = make([] {
         std::array<std::array<std::shared_ptr<Texture>, kSlots>, 3> made;
         for (uint32_t slot = 0; slot < kSlots; ++slot) {

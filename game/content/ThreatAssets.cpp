@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "engine/core/Work.h"
 #include "game/content/ThreatSounds.h"
 
 namespace gk::content {
@@ -9,7 +10,7 @@ namespace gk::content {
 const ThreatAssets& ThreatAssets::Get() {
     static const ThreatAssets made = [] {
         // Each is a pure function of its seed, so they are made side by side.
-        auto make = [](auto function) { return std::async(std::launch::async, function); };
+        auto make = [](auto function) { return StartWork(function); };
         auto moan = make([] { return MonsterMoan(); });
         auto clawScrape = make([] { return ClawScrape(); });
         auto whispers = make([] { return Whispers(); });

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -169,12 +171,13 @@ TEST(DataFolderTest, AFolderThatCannotHoldTheSavesSaysWhy) {
     WriteBytes(root / "file", "x");
     struct Case {
         fs::path folder;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {root / "file", "is not a folder"},
         {root / "file" / "below", "cannot be"},
-        {root / std::string(300, 'n'), "File name too long"},
+        // The system's own words for it (each C library words it its own way).
+        {root / std::string(300, 'n'), std::strerror(ENAMETOOLONG)},
         {"", "no data folder"},
     };
     for (const Case& c : cases) {
