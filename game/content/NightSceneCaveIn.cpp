@@ -206,7 +206,7 @@ SceneObject& CaveIn(Engine& engine, const Places& places) {
     };
     scare.myAudioAmbient = &source(0.8f);
     scare.myAudioAmbient->clip = sounds.concussion;
-    scare.myAudioJump = &source(1.0f);
+    scare.myAudioJump = &source(0.9f);  // the blow lands on the head: kept off the mix's ceiling
     scare.myClipsJump = {sounds.roars[0], sounds.roars[1]};
     scare.myClipMaim = sounds.stoneOnSkull;
 

@@ -3,9 +3,14 @@
 // its number rolling on; the roof coming down rock by rock and the game-over screen; the fifth
 // night's picture and the last screen.
 //
+// Then the end screens played as a phone plays them: fingers on the window at the screen points of
+// their buttons, through SDL, the window's input and the interface's hit test.
+//
 // GLOAMKEEP_KEEP_END=DIR keeps the frames that matter as DIR/NAME.png and, with an OpenAL device
 // (ALSOFT_CONF pointing at the wave writer), plays them in real time so that they can be heard.
 #include <string>
+
+#include <SDL.h>
 
 #include "engine/render/Png.h"
 #include "engine/ui/Localization.h"
@@ -13,6 +18,7 @@
 #include "game/content/Texts.h"
 #include "game/links/BlockControllerLink.h"
 #include "game/links/BombControllerLink.h"
+#include "game/shell/GamePreferences.h"
 #include "tests/screen/NightScreenFixture.h"
 
 namespace gk::test {
@@ -163,6 +169,98 @@ TEST_F(EndScreenTest, TheFifthNightEndsOnItsPictureAndTheWayHome) {
     EXPECT_TRUE(screen.Find("Victory")->GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(IsBlank(last));
 }
+
+struct TouchCase {
+    const char* name;
+    int night;  // index
+    bool won;
+    const char* button;
+    int scene;       // where the touch leads
+    int nightAfter;  // CurrentNight then
+};
+
+const TouchCase kTouches[] = {
+    {"RetryOnTheGameOver", 1, false, "ButtonRetry", 2, 1},
+    {"QuitOnTheGameOver", 1, false, "ButtonGameOverQuit", 1, 1},
+    {"ContinueOnTheVictory", 0, true, "ButtonContinue", 2, 1},
+    {"QuitOnTheVictory", 0, true, "ButtonVictoryQuit", 1, 1},
+    {"ContinueAfterTheFifthNight", 4, true, "ButtonContinue", 1, 5},
+};
+
+class TheEndScreen : public EndScreenTest, public ::testing::WithParamInterface<TouchCase> {
+protected:
+    [[nodiscard]] std::optional<DeviceType> Device() const override { return DeviceType::Phone; }
+    void SetUp() override {
+        EndScreenTest::SetUp();
+        // Where the buttons lead, noted rather than built.
+        engine->scenes.Register(1, "Menu", [](Engine&) {});
+        engine->scenes.Register(2, "Night", [](Engine&) {});
+    }
+
+    // A finger down on the screen point ((0, 0) bottom left) and up again a frame later, as SDL
+    // reports it: in window fractions from the top left (the test window is 16:9, all screen).
+    void Touch(glm::vec2 point) {
+        const glm::vec2 size(platform->ScreenSize());
+        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.tfinger.fingerId = 3;
+            event.tfinger.x = point.x / size.x;
+            event.tfinger.y = 1.0f - point.y / size.y;
+            event.common.timestamp = SDL_GetTicks();
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            Frames(2);
+        }
+    }
+    glm::vec2 PointOf(const std::string& button) const {
+        return parts->Named(button).GetComponent<RectTransform>()->ScreenRect().Center();
+    }
+};
+
+TEST_P(TheEndScreen, TakesAFingerOnItsButtonAndNowhereElse) {
+    const TouchCase& touch = GetParam();
+    Build(Rooms::tunnels, touch.night);
+    if (touch.won) {
+        BreakTheQuota();
+        Blast();
+        ASSERT_TRUE(TheGame().isWin);
+        Frames(30);
+        // The way out is taken by the dig control, as a player takes it.
+        Touch(PointOf("ButtonDigRoom"));
+        for (int i = 0; i < 600 && TheGame().currentRoom != Rooms::victory; ++i) Step();
+        ASSERT_EQ(TheGame().currentRoom, Rooms::victory);
+        Frames(touch.night == 4 ? 180 : 60);
+    } else {
+        Blast();
+        for (int i = 0; i < 300 && TheGame().currentRoom != Rooms::gameover; ++i) Step();
+        ASSERT_EQ(TheGame().currentRoom, Rooms::gameover);
+        Frames(45);
+    }
+    PlayerPreferences& prefs = *PlayerPreferences::Instance();
+    const int wins = prefs.WinCount(), deaths = prefs.TotalDeaths();
+    // Between the two buttons, and above them: nothing.
+    const glm::vec2 button = PointOf(touch.button);
+    const glm::vec2 beside = (PointOf(touch.won ? "ButtonContinue" : "ButtonRetry") +
+                              PointOf(touch.won ? "ButtonVictoryQuit" : "ButtonGameOverQuit")) *
+                             0.5f;
+    Touch(beside);
+    Touch(button + glm::vec2(0.0f, platform->ScreenSize().y * 0.15f));
+    Frames(2);
+    EXPECT_EQ(engine->scenes.ActiveBuildIndex(), -1) << "still the night";
+    EXPECT_FALSE(GamePreferences::Instance()->didPressRetry);
+
+    Touch(button);
+    Frames(2);
+    EXPECT_EQ(engine->scenes.ActiveBuildIndex(), touch.scene);
+    EXPECT_EQ(prefs.CurrentNight(), touch.nightAfter);
+    EXPECT_EQ(GamePreferences::Instance()->didPressRetry,
+              std::string(touch.button) == "ButtonRetry");
+    EXPECT_EQ(prefs.WinCount(), wins) << "the result was counted once, before";
+    EXPECT_EQ(prefs.TotalDeaths(), deaths);
+}
+
+INSTANTIATE_TEST_SUITE_P(End, TheEndScreen, ::testing::ValuesIn(kTouches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gk::test
