@@ -140,16 +140,18 @@ TEST_F(EndScreenTest, TheRoofComesDownRockByRockAndTheGameOverShowsTheNightLost)
     const Image over = Keep("game-over", 2.5f);
     ASSERT_EQ(TheGame().currentRoom, Rooms::gameover);
     EXPECT_EQ(TheGame().escape->text, "Night 3: the mine kept you");
-    // The line, in the red of a warning, over the dark.
-    int red = 0;
+    // The line, in the red of a warning, over the dark: a share of its box, whatever the
+    // window's size.
     const glm::vec2 at = CentreOf(*TheGame().escape);
-    for (int dx = -200; dx <= 200; ++dx) {
-        for (int dy = -20; dy <= 20; dy += 4) {
+    const glm::vec2 half = glm::vec2(platform->ScreenSize()) * glm::vec2(0.16f, 0.03f);
+    int red = 0, count = 0;
+    for (float dx = -half.x; dx <= half.x; ++dx) {
+        for (float dy = -half.y; dy <= half.y; ++dy, ++count) {
             const Rgb c = At(over, at + glm::vec2(dx, dy));
             red += c.r > 120 && c.g < 80 ? 1 : 0;
         }
     }
-    EXPECT_GT(red, 200);
+    EXPECT_GT(static_cast<float>(red) / static_cast<float>(count), 0.08f) << red << " of " << count;
 }
 
 TEST_F(EndScreenTest, TheFifthNightEndsOnItsPictureAndTheWayHome) {
