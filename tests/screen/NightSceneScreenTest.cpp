@@ -170,11 +170,12 @@ TEST_F(NightSceneScreenTest, TheAirGaugeShowsWholeInEveryTunnelNoWallCuttingIt) 
     Game& game = parts->game;
     game.StartGame();
     Settle();
-    void (Game::*const mouths[])() = {&Game::OnClickButtonTunnel1, &Game::OnClickButtonTunnel2,
-                                      &Game::OnClickButtonTunnel3, &Game::OnClickButtonTunnel4};
+    const std::function<void()> mouths[] = {
+        [&] { game.OnClickButtonTunnel1(); }, [&] { game.OnClickButtonTunnel2(); },
+        [&] { game.OnClickButtonTunnel3(); }, [&] { game.OnClickButtonTunnel4(); }};
     for (int id = 1; id <= 4; ++id) {
         SCOPED_TRACE("tunnel " + std::to_string(id));
-        (game.*mouths[id - 1])();
+        mouths[id - 1]();
         for (int i = 0; i < 3; ++i) Settle();
         ASSERT_EQ(game.currentRoom, static_cast<Rooms>(id));
         const Image frame = Shot("air-tunnel" + std::to_string(id));
