@@ -1,5 +1,7 @@
 #include "game/content/NightAssets.h"
 
+#include <mutex>
+
 #include "engine/core/Work.h"
 #include "game/content/Sounds.h"
 
@@ -11,9 +13,16 @@ std::unique_ptr<NightAssets>& Made() {
     return made;
 }
 
+// The assets may be made ahead on a loader's thread while the main thread goes on.
+std::mutex& Making() {
+    static std::mutex making;
+    return making;
+}
+
 }  // namespace
 
 const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
+    const std::lock_guard<std::mutex> lock(Making());
     std::unique_ptr<NightAssets>& made = Made();
     if (made) return *made;
     made = std::make_unique<NightAssets>();
@@ -73,6 +82,7 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
 }
 
 void NightAssets::Clear() {
+    const std::lock_guard<std::mutex> lock(Making());
     Made().reset();
 }
 

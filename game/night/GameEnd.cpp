@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/links/VibrationLink.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 
@@ -36,6 +37,7 @@ void Game::DestroyedBlocks() {
     if (blockController &&
         blockController->currentBlockProgress >= blockController->targetBlockProgress) {
         advanceCamera();
+        HideDigHint();
         if (pickAxe) pickAxe->SetActive(false);
         if (bombController) {
             bombController->SetActive(true);
@@ -186,6 +188,7 @@ void Game::Scared(bool keepCameraTransitions) {
     if (isEnd) return;
     SetEnd();
     endReason = EndReason::scared;
+    VibrationLink::Vibrate(GetEngine().scene);  // the strike is felt
     if (cameraTransitions) cameraTransitions->isActive = keepCameraTransitions;
     SetGUI(Rooms::none, true);
     CrossFadeAlphaCanvasGroup(mainGUI.Get(), 1.0f, 0.0f, 0.5f, true, true, true);

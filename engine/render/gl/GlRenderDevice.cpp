@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/BrightnessCurve.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
@@ -82,10 +83,28 @@ unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const ch
 bool GlRenderDevice::Init(std::string& error) {
     const ShaderProgramSource& lit = kShaderPrograms[0];
     const ShaderProgramSource& ui = kShaderPrograms[1];
+    const ShaderProgramSource& brightness = kShaderPrograms[2];
     program = Link(lit.vertex, lit.fragment, lit.name, error);
     if (!program) return false;
     uiProgram = Link(ui.vertex, ui.fragment, ui.name, error);
     if (!uiProgram) return false;
+    brightnessProgram = Link(brightness.vertex, brightness.fragment, brightness.name, error);
+    if (!brightnessProgram) return false;
+    brightnessFrame = glGetUniformLocation(brightnessProgram, "uFrame");
+    brightnessCurve = glGetUniformLocation(brightnessProgram, "uCurve");
+    glUseProgram(brightnessProgram);
+    glUniform1i(brightnessFrame, 0);
+    glUniform1i(brightnessCurve, 1);
+    glGenVertexArrays(1, &brightnessVao);
+    glGenTextures(1, &curveTexture);
+    glBindTexture(GL_TEXTURE_2D, curveTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const BrightnessTable identity = MakeBrightnessTable(1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 256, 1, 0, GL_RED, GL_UNSIGNED_BYTE, identity.data());
     uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
     uiMainTex = glGetUniformLocation(uiProgram, "uMainTex");
     glUseProgram(uiProgram);
@@ -146,8 +165,13 @@ GlRenderDevice::~GlRenderDevice() {
     for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
     if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    if (shownFramebuffer) glDeleteFramebuffers(1, &shownFramebuffer);
+    if (shownBuffer) glDeleteRenderbuffers(1, &shownBuffer);
+    if (brightnessProgram) glDeleteProgram(brightnessProgram);
+    if (brightnessVao) glDeleteVertexArrays(1, &brightnessVao);
+    if (curveTexture) glDeleteTextures(1, &curveTexture);
     if (program) glDeleteProgram(program);
     if (uiProgram) glDeleteProgram(uiProgram);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
@@ -157,14 +181,21 @@ GlRenderDevice::~GlRenderDevice() {
 void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
     if (size == targetSize && framebuffer) return;
     if (!framebuffer) glGenFramebuffers(1, &framebuffer);
-    if (!colorBuffer) glGenRenderbuffers(1, &colorBuffer);
+    if (!colorTexture) glGenTextures(1, &colorTexture);
     if (!depthBuffer) glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    // A texture, so that the brightness pass can read the frame.
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture = 0;
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthBuffer);
     targetSize = size;
@@ -453,9 +484,56 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
     boundMaterial = nullptr;
 }
 
+bool GlRenderDevice::ApplyBrightness() {
+    if (frame.gamma != curveGamma) {
+        const BrightnessTable table = MakeBrightnessTable(frame.gamma);
+        curveGamma = frame.gamma;
+        curveIsIdentity = IsIdentity(table);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, curveTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RED, GL_UNSIGNED_BYTE, table.data());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (curveIsIdentity) return false;
+    if (!shownFramebuffer) glGenFramebuffers(1, &shownFramebuffer);
+    if (!shownBuffer) glGenRenderbuffers(1, &shownBuffer);
+    if (shownSize != targetSize) {
+        glBindRenderbuffer(GL_RENDERBUFFER, shownBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetSize.x, targetSize.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, shownFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  shownBuffer);
+        shownSize = targetSize;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shownFramebuffer);
+    glViewport(0, 0, targetSize.x, targetSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    UseProgram(brightnessProgram);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, curveTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glBindVertexArray(brightnessVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The next frame sets its own state from scratch (BeginFrame).
+    boundTexture = 0;
+    boundMaterial = nullptr;
+    blend = false;
+    depthTest = false;
+    culling = false;
+    return true;
+}
+
 void GlRenderDevice::EndFrame() {
     glBindVertexArray(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    shownIsCurrent = ApplyBrightness();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownIsCurrent ? shownFramebuffer : framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glm::ivec2 at{0, 0};
     if (windowSize != targetSize && screenArea.z == targetSize.x && screenArea.w == targetSize.y) {
@@ -489,11 +567,12 @@ void GlRenderDevice::Purge() {
     });
 }
 
-Image GlRenderDevice::Capture() {
+Image GlRenderDevice::Capture(FrameStage stage) {
     if (!framebuffer || targetSize.x <= 0 || targetSize.y <= 0) return {};
     Image image(targetSize.x, targetSize.y);
     std::vector<uint8_t> rows(image.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    const bool shown = stage == FrameStage::Shown && shownIsCurrent;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown ? shownFramebuffer : framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t row = static_cast<size_t>(targetSize.x) * 4;

@@ -1,6 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend of the renderer. Frames are drawn into an offscreen target of the
-// screen size, which is copied to the window at the end of the frame and kept for captures.
+// screen size, which is copied to the window at the end of the frame and kept for captures. With
+// a brightness curve other than the identity, the copy goes through the curve into a second
+// target first (the frame as shown), and that one is copied to the window.
 // Needs a current GL 3.3 context on the calling thread.
 
 #include <memory>
@@ -26,7 +28,7 @@ public:
     void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
-    [[nodiscard]] Image Capture() override;
+    [[nodiscard]] Image Capture(FrameStage stage) override;
     // Where the screen goes in the window at the end of a frame (the rest of the window black):
     // the window's size and the screen's area in it (x, y of its bottom left, width, height).
     void SetScreenArea(glm::ivec2 window, glm::ivec4 area);
@@ -55,6 +57,9 @@ private:
     void SetAdditive(bool on);
     void SetDepthTest(bool on);
     void ResizeTarget(glm::ivec2 size);
+    // Draws the frame through the brightness curve into the shown target; false when the curve
+    // is the identity (the drawn frame is the one shown).
+    bool ApplyBrightness();
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
@@ -68,8 +73,16 @@ private:
     unsigned currentProgram = 0;
     bool additive = false, depthTest = true;
     Uniforms u{};
-    unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    unsigned framebuffer = 0, colorTexture = 0, depthBuffer = 0;
     glm::ivec2 targetSize{0, 0};
+    // The frame as shown, and the curve it went through (a 256 x 1 table).
+    unsigned shownFramebuffer = 0, shownBuffer = 0;
+    glm::ivec2 shownSize{0, 0};
+    unsigned brightnessProgram = 0, brightnessVao = 0, curveTexture = 0;
+    int brightnessFrame = -1, brightnessCurve = -1;
+    float curveGamma = 1.0f;
+    bool curveIsIdentity = true;
+    bool shownIsCurrent = false;  // the last frame went through the curve
     glm::ivec2 windowSize{0, 0};
     glm::ivec4 screenArea{0, 0, 0, 0};
     unsigned whiteTexture = 0;
