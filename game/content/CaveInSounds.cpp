@@ -152,7 +152,7 @@ std::shared_ptr<AudioClip> GruskRoar(uint64_t seed) {
     return synth::ToClip("GruskRoar", out);
 }
 
-std::shared_ptr<AudioClip> CaveInRumble(uint64_t seed) {
+std::shared_ptr<AudioClip> RoofComingDown(uint64_t seed) {
     Random random(seed);
     constexpr float kSeconds = 5.5f;
     Signal out(synth::SampleCount(kSeconds), 0.0f);
@@ -195,7 +195,7 @@ std::shared_ptr<AudioClip> CaveInRumble(uint64_t seed) {
     synth::Saturate(out, 1.8f);
     synth::Reverb(out, 0.85f, 0.55f, 0.35f);
     Finish(out, 0.95f);
-    return synth::ToClip("CaveInRumble", out);
+    return synth::ToClip("RoofComingDown", out);
 }
 
 const CaveInAssets& CaveInAssets::Get() {
@@ -204,7 +204,7 @@ const CaveInAssets& CaveInAssets::Get() {
         auto make = [](auto function) { return std::async(std::launch::async, function); };
         auto stone = make([] { return StoneOnSkull(); });
         auto concussion = make([] { return Concussion(); });
-        auto rumble = make([] { return CaveInRumble(); });
+        auto rumble = make([] { return RoofComingDown(); });
         auto roar0 = make([] { return GruskRoar(); });
         auto roar1 = make([] { return GruskRoar(0x6A05D); });
         CaveInAssets a;

@@ -19,7 +19,7 @@ namespace gk::content {
 // Grusk lunging: a wet roar from a chest the size of a barrel, tearing up into a shriek.
 [[nodiscard]] std::shared_ptr<AudioClip> GruskRoar(uint64_t seed = 0x6A05C);
 // The roof giving way: a groan in the rock, the crack, and the rumble of it coming down.
-[[nodiscard]] std::shared_ptr<AudioClip> CaveInRumble(uint64_t seed = 0xCA7E);
+[[nodiscard]] std::shared_ptr<AudioClip> RoofComingDown(uint64_t seed = 0xCA7E);
 
 struct CaveInAssets {
     std::shared_ptr<AudioClip> stoneOnSkull, concussion, rumble;
