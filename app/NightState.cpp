@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/machinery/BlockController.h"
+#include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 #include "game/threats/Eyes.h"
 #include "game/threats/GruskScareMaim.h"
@@ -18,6 +19,8 @@ void WriteNightFields(JsonWriter& json) {
     if (!game) return;
     json.Value("room", RoomName(game->currentRoom));
     json.Value("extraRoom", RoomName(game->extraRoom));
+    // The view still gliding or walking to the room's: what is on the screen is still moving.
+    json.Value("cameraMoving", game->cameraTransitions && game->cameraTransitions->isInTransition);
     json.Value("isGame", game->isGame);
     json.Value("isPaused", game->isPaused);
     json.Value("isEnd", game->isEnd);

@@ -27,8 +27,11 @@ bool BlockController::IsBlockActive(const BlockLink& block) const {
 void BlockController::Update() {
     if ((game && game->IsPaused()) || !isActive) return;
     for (int i = 0; i < kSlots; ++i) {
-        const Block* block = activeBlocks[static_cast<size_t>(i)].Get();
-        if (block && block->isBroken) ReplaceBlock(i);
+        const size_t slot = static_cast<size_t>(i);
+        // A block broken just before the player left may have vanished while the face stood
+        // idle: its slot still needs the next block, or the layer could never be cleared.
+        const Block* block = activeBlocks[slot].Get();
+        if (block ? block->isBroken : activeBlockStates[slot]) ReplaceBlock(i);
     }
     CheckActiveBlocks();
 }
@@ -46,8 +49,10 @@ void BlockController::ReplaceBlock(int i) {
         if (upper) o.z -= 0.32f;
         tilt = -7.0f;
     } else {
-        o = activeBlocks[slot]->GetTransform().Forward() * o.z;
         tilt = -7.0f;
+        // Along the last block, or the tilt it was placed with if it has vanished.
+        const Block* old = activeBlocks[slot].Get();
+        o = (old ? old->GetTransform().Rotation() : Euler(tilt, 0.0f, 0.0f)) * glm::vec3(0, 0, o.z);
     }
     Engine& engine = GetEngine();
     SceneObject& object =

@@ -124,6 +124,28 @@ TEST_F(DigFlowTest, TheNextLayerCannotBeStruckBeforeTheOneInFrontIsCleared) {
     EXPECT_EQ(Current(4).currentLives, Current(4).lives - 1);
 }
 
+TEST_F(DigFlowTest, ABlockBrokenAsThePlayerTurnsBackIsReplacedOnTheReturnThoughItHasVanished) {
+    Open(1);
+    NoCriticalHits();
+    while (Current(0).currentLives > 1) ASSERT_EQ(Play("tapobject Block0\nwait 1\n"), 0);
+    // The last strike, and back to the hub on the very next frame.
+    ASSERT_EQ(Play("tapobject Block0\n"), 0);
+    for (int frame = 0; frame < 60 && !Current(0).isBroken; ++frame)
+        ASSERT_EQ(Play("frames 1\n"), 0);
+    ASSERT_TRUE(Current(0).isBroken);
+    ASSERT_EQ(Play("back\nwait 4\n"), 0);
+    ASSERT_EQ(TheGame().currentRoom, Rooms::tunnels);
+    ASSERT_FALSE(Face().activeBlocks[0]) << "its pieces have shrunk away while the face stood idle";
+    ASSERT_EQ(Play("click ButtonDigRoom\nwait 2.5\n"), 0);
+    ASSERT_TRUE(Face().activeBlocks[0]);
+    EXPECT_EQ(Face().slotDepths[0], 1);
+    EXPECT_FALSE(Face().activeBlockStates[0]) << "the new block is the next layer's";
+    // So the layer can still be cleared, and the first night's bomb set.
+    for (int slot : {1, 2, 3, 4, 5}) BreakByTaps(slot);
+    ASSERT_EQ(Play("frames 2\n"), 0);
+    EXPECT_TRUE(Bomb().isSet);
+}
+
 TEST_F(DigFlowTest, TheDigHintFadesOnTheFirstTapAfterTheSeventhBlock) {
     Open(5);
     for (int slot : {0, 1, 2, 3, 4, 5}) BreakByTaps(slot);

@@ -93,6 +93,19 @@ TEST_F(NightStateTest, AStateLineCarriesTheNightsFields) {
     }
 }
 
+TEST_F(NightStateTest, CameraMovingSaysTheViewIsStillOnItsWayToTheRoom) {
+    Options options;
+    options.night = 1;
+    options.seed = 7;
+    Open(options);
+    ASSERT_EQ(Play("wait 6\n"), 0);
+    EXPECT_THAT(app->StateLine(), HasSubstr("\"cameraMoving\":false"));
+    ASSERT_EQ(Play("click ButtonVentRoom\nframes 2\n"), 0);
+    EXPECT_THAT(app->StateLine(), HasSubstr("\"cameraMoving\":true"));
+    ASSERT_EQ(Play("wait 3\n"), 0);
+    EXPECT_THAT(app->StateLine(), HasSubstr("\"cameraMoving\":false")) << "at rest in the vent";
+}
+
 TEST_F(NightStateTest, TapObjectTapsTheTappableObjectOfThatNameWhereItStands) {
     Open(Options{});
     Engine& engine = app->GetEngine();

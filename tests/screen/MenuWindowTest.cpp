@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "engine/core/Time.h"
 #include "engine/render/Png.h"
 #include "game/shell/Loader.h"
 #include "game/shell/Menu.h"
@@ -69,20 +70,23 @@ TEST_F(MenuWindowTest, TheLoaderShowsTheNameAndAMovingFlameUntilTheMenuComesUp) 
     Engine& engine = app->GetEngine();
     Image last;
     int loaderFrames = 0, unchanged = 0;
-    float loaderTime = 0.0f;
+    double menuTime = 0.0;
     for (int frame = 0; frame < 400 && engine.scenes.ActiveBuildIndex() == 0; ++frame) {
         engine.RunFrame();
         const Image shown = platform->CaptureScreen();
-        if (engine.scenes.ActiveBuildIndex() != 0) break;
+        if (engine.scenes.ActiveBuildIndex() != 0) {
+            menuTime = engine.time.UnscaledTime();
+            break;
+        }
         ++loaderFrames;
-        loaderTime = engine.time.UnscaledTime();
         ASSERT_GT(BrightPixels(shown, 300), 200) << "frame " << frame << " of the loader is dark";
         if (frame == 10) Keep("loader", shown);
         if (!last.rgba.empty() && last.rgba == shown.rgba) ++unchanged;
         last = shown;
     }
-    // A real window's frames take real time, fewer of them on a busy machine.
-    EXPECT_GE(loaderTime, Loader::kFirstWait + Loader::kShowTime - 0.35f)
+    // A real window's frames take real time, fewer of them on a busy machine; the frame that
+    // ends the first wait may count towards both waits, and a frame is at most Time's cap.
+    EXPECT_GE(menuTime, Loader::kFirstWait + Loader::kShowTime - Time::kMaximumDeltaTime - 0.01)
         << "the loader stays up for its time";
     EXPECT_GT(loaderFrames, 6);
     EXPECT_LE(unchanged, loaderFrames / 20) << "the flame changes from frame to frame";

@@ -283,6 +283,23 @@ TEST_F(LayerTest, ABlockBrokenJustBeforeThePlayerLeavesIsReplacedWhenThePlayerCo
     EXPECT_EQ(face->currentBlockProgress, 1);
 }
 
+TEST_F(LayerTest, ABlockThatVanishedWhileThePlayerWasAwayIsStillReplacedOnTheReturn) {
+    Break(2);
+    face->SetActive(false);
+    Seconds(face->activeBlocks[2]->vanishSpeed + 0.5f);
+    ASSERT_FALSE(face->activeBlocks[2]) << "its pieces have shrunk away";
+    face->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(face->activeBlocks[2]);
+    EXPECT_EQ(face->activeBlocks[2]->currentLives, 2);
+    EXPECT_EQ(face->BlockPositions()[2], glm::vec3(1, 2, 7));
+    EXPECT_EQ(face->currentBlockProgress, 1);
+    EXPECT_FALSE(face->IsBlockActive(*face->activeBlocks[2])) << "it belongs to the next layer";
+    for (int slot : {0, 1, 3, 4, 5}) Break(slot);
+    Frames(1);
+    EXPECT_EQ(night->destroyedBlocks, 1) << "so the layer can be cleared";
+}
+
 TEST_F(LayerTest, AClearedLayerTellsTheNightOnceAndTheNextOneOpensWhenReset) {
     for (int slot = 0; slot < 6; ++slot) Break(slot);
     Frames(1);
