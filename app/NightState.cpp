@@ -8,6 +8,7 @@
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 #include "game/threats/Eyes.h"
+#include "game/threats/GruskScareMaim.h"
 #include "game/threats/Monster.h"
 #include "game/threats/Scare.h"
 
@@ -24,6 +25,14 @@ void WriteNightFields(JsonWriter& json) {
     json.Value("isPaused", game->isPaused);
     json.Value("isEnd", game->isEnd);
     json.Value("isWin", game->isWin);
+    json.Value("endReason", EndReasonName(game->endReason));
+    // The end screen shown (its controls take touches from the moment it is).
+    const auto shown = [](const Handle<CanvasGroup>& screen) {
+        return screen && screen->GetGameObject().ActiveInHierarchy();
+    };
+    json.Value("endScreen", shown(game->victoryGUI)    ? "victory"
+                            : shown(game->gameOverGUI) ? "gameover"
+                                                       : "none");
     json.Value("oxygen", game->currentOxygen);
     json.Value("power", game->currentPower);
     json.Value("fanPower", game->currentFanPower);
@@ -73,7 +82,9 @@ void WriteNightFields(JsonWriter& json) {
         if (!object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
         const Monster* monster = object->GetComponent<Monster>();
         const Scare* scare = object->GetComponent<Scare>();
-        if ((monster && monster->IsScaring()) || (scare && scare->IsScaring()))
+        const GruskScareMaim* caveIn = object->GetComponent<GruskScareMaim>();
+        if ((monster && monster->IsScaring()) || (scare && scare->IsScaring()) ||
+            (caveIn && caveIn->IsScaring()))
             json.Element(std::string_view(object->name));
     }
     json.EndArray();

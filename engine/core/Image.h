@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA8 picture in memory, top row first.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -92,6 +92,10 @@ TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {
     return static_cast<TextureId>(registered.size());
 }
 
+void Renderer::ReleaseTexture(TextureId id) {
+    if (id != 0 && id <= registered.size()) registered[id - 1].reset();
+}
+
 void Renderer::SetSprite(const std::string& name, std::shared_ptr<Texture> texture) {
     spriteMakers.erase(name);
     sprites[name] = RegisterTexture(std::move(texture));

@@ -72,6 +72,8 @@ public:
 
     [[nodiscard]] Font& GetFont() { return font; }
     [[nodiscard]] TextureId RegisterTexture(std::shared_ptr<Texture> texture);
+    // Lets go of a registered texture: its id reads as none from then on (ids are not reused).
+    void ReleaseTexture(TextureId id);
     // Both replace any earlier sprite or maker of that name.
     void SetSprite(const std::string& name, std::shared_ptr<Texture> texture);
     void SetSpriteMaker(const std::string& name, std::function<Image()> maker);

@@ -123,6 +123,9 @@ std::array<TunnelPlaces, 4> BuildTunnels(NightBuilder& b);
 void BuildCameraPoints(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunnels);
 void BuildVentRoom(NightBuilder& b);
 void BuildDig(NightBuilder& b);
+// The tunnel as the blast leaves it with the way out into the morning, the loose rock that falls
+// on the way, and the pieces of a cave-in (called by BuildDig).
+void BuildEndOfNight(NightBuilder& b);
 // The rock face with its blocks, the pickaxe and the bomb (after BuildDig).
 void BuildRockFace(NightBuilder& b);
 void BuildPickAxe(NightBuilder& b);

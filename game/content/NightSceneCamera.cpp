@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/NightAssets.h"
@@ -13,6 +14,7 @@
 #include "game/night/Game.h"
 #include "game/presentation/HoldOverRect.h"
 #include "game/presentation/IntroAnimation.h"
+#include "game/threats/CaptureScreen.h"
 
 namespace gk::content {
 
@@ -36,6 +38,12 @@ void BuildCamera(NightBuilder& b) {
     mover.mainCamera = &cam.GetTransform();
     b.cameraTransitions = &mover;
     b.game.cameraTransitions = &mover;
+    // The player's head, for the rock that falls on it at the end of a night; switched on only
+    // then. And the copies of the screen a cave-in's after-images are made of.
+    BoxCollider& head = cam.AddComponent<BoxCollider>();
+    head.size = glm::vec3(0.5f);
+    head.SetEnabled(false);
+    cam.AddComponent<CaptureScreen>();
 
     // The oxygen gauge: a row of segments sharing one material, which the gauge recolours as
     // the air runs out. The camera carries it; it is held over its place in the interface
@@ -118,11 +126,16 @@ void BuildCameraPoints(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunne
         mover.digPoints.emplace_back(&point.GetTransform());
     }
     // The way out through the blown-open tunnel, under the dig path's parent as the points the
-    // walk adds beyond it are: each added point goes on from the last in the same frame.
+    // walk adds beyond it are: each added point goes on from the last in the same frame. It
+    // picks its way past the rubble and ends a few steps short of the mouth, in the morning (the
+    // walk's last step, kDigPointStep beyond its last point).
     const float start = t.digFaceDistance + 2.0f;
+    const float mouth = t.digLength - 0.6f;
+    const float last = mouth - 4.0f - CameraTransitions::kDigPointStep;
+    const float step = (last - start) / static_cast<float>(t.digExplodedPointCount);
     for (int i = 0; i < t.digExplodedPointCount; ++i) {
         SceneObject& point = b.Node("Exploded" + std::to_string(i), &dig.GetTransform(),
-                                    {i % 2 == 0 ? 0.12f : -0.12f, 0, start + 4.0f * (i + 1)});
+                                    {i % 2 == 0 ? 0.14f : -0.14f, 0, start + step * (i + 1)});
         mover.digExplodedPoints.emplace_back(&point.GetTransform());
     }
 }

@@ -1,8 +1,7 @@
-// The dig tunnel: the rock face at its end, the tunnel as the blast leaves it, the escape's light,
-// the loose rock that falls on the way out and the pieces of a cave-in.
+// The dig tunnel with the rock face at its end (the end of the night's pieces are in
+// NightSceneEnd).
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/content/NightSceneBuild.h"
 #include "game/night/Game.h"
 
@@ -43,57 +42,8 @@ void BuildDig(NightBuilder& b) {
     b.Lantern("DigLantern", d, {-1.0f, 2.05f, t.digFaceDistance - 0.3f}, t.digLanternColor,
               t.digLanternIntensity, t.digLanternRange);
 
-    // The tunnel as the blast leaves it: the bore runs on, the rock face gone, moonlight at the
-    // end.
-    SceneObject& open = b.Node("DigTunnelExploded", r);
-    b.game.tunnelExplodedTransform = &open.GetTransform();
-    b.Shape("Bore", &open.GetTransform(),
-            MeshBuilder::Tube(t.digRadius, t.digRadius + 0.4f, t.digLength, 20, 14), b.m.rockWet,
-            {0, centreY, 0});
-    b.Shape("Floor", &open.GetTransform(), MeshBuilder::Plane({t.digRadius * 1.9f, t.digLength}, 8),
-            b.m.mud, {0, 0.03f, t.digLength * 0.5f});
-    b.Rubble(&open.GetTransform(), {0, 0, t.digFaceDistance}, {0, 0, t.digFaceDistance + 6.0f},
-             t.digRadius * 0.7f, 14);
-    open.SetActive(false);
-    SceneObject& escape = b.Node("EscapeTorch", r, {0, 2.0f, t.digLength - 4.0f});
-    AddLight(escape, t.escapeColor, 1.6f, 14.0f);
-    escape.SetActive(false);
-    b.game.escapeTorch = &escape;
-
-    // Loose rock that falls during the escape, and the pieces of a cave-in.
-    SceneObject& debris = b.Node("Debris", r);
-    for (int i = 0; i < t.debrisCount; ++i) {
-        const float s = b.random.Range(0.18f, 0.4f);
-        SceneObject& stone = b.Rock("DebrisRock", &debris.GetTransform(), {s, s * 0.8f, s * 1.1f},
-                                    {b.random.Range(-0.9f, 0.9f), t.digRadius * 1.6f,
-                                     t.digFaceDistance + b.random.Range(1.0f, 6.0f)});
-        stone.AddComponent<BoxCollider>().size = {s, s * 0.8f, s * 1.1f};
-        Rigidbody& body = stone.AddComponent<Rigidbody>();
-        body.isKinematic = true;
-        body.mass = 20.0f * s;
-        b.game.debris.emplace_back(&body);
-    }
-    debris.SetActive(false);
-    SceneObject& avalanche = b.Node("Avalanche", nullptr);
-    for (int i = 0; i < 3; ++i) {
-        SceneObject& ground =
-            b.Rock("AvalancheGround", &avalanche.GetTransform(), {3.0f, 0.5f, 2.6f},
-                   {0, -0.3f, t.hubFront + 1.0f + 2.6f * i}, 0.2f);
-        ground.SetActive(false);
-        b.game.avalancheGround.emplace_back(&ground);
-    }
-    SceneObject& up = b.Rock("AvalancheGroundUp", &avalanche.GetTransform(), {3.0f, 0.5f, 3.0f},
-                             {0, -0.3f, t.hubBack - 2.0f}, 0.2f);
-    up.SetActive(false);
-    b.game.avalancheGroundUp = &up;
-    for (int i = 0; i < t.avalancheBlockCount; ++i) {
-        const float s = b.random.Range(0.5f, 0.9f);
-        SceneObject& block = b.Rock("AvalancheBlock", &avalanche.GetTransform(), {s, s * 0.8f, s},
-                                    {b.random.Range(-1.0f, 1.0f), 6.0f + i * 0.8f,
-                                     t.hubFront + b.random.Range(0.0f, 2.0f)});
-        block.SetActive(false);
-        b.game.avalancheBlocks.emplace_back(&block.GetTransform());
-    }
+    // The tunnel the blast leaves, the way out, and the pieces of a cave-in.
+    BuildEndOfNight(b);
 }
 
 }  // namespace gk::content

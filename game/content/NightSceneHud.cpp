@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,12 +12,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/content/LastNightPicture.h"
 #include "game/content/NightSceneBuild.h"
 #include "game/machinery/FanMachine.h"
 #include "game/machinery/Wind.h"
 #include "game/night/Game.h"
 #include "game/presentation/AlphaPulseUIObject.h"
 #include "game/presentation/HoldOverRect.h"
+#include "game/presentation/MoveUIObject.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/threats/SmoothShake.h"
 #include "game/threats/Torch.h"
@@ -176,6 +179,68 @@ public:
     NightBuilder& b;
     const NightSceneTuning& t;
 };
+
+// The game-over screen (the night lost, retry or leave) and the victory screen: the night's
+// number rolling on to the next one's, or after the fifth night its picture and the way home.
+void BuildEndScreens(Hud& ui, Transform* root) {
+    const NightSceneTuning& t = ui.t;
+    Game& g = ui.b.game;
+    if (Renderer* renderer = ui.b.engine.GetSystem<Renderer>())
+        LastNightPicture::Register(*renderer);
+    SceneObject& over = ui.Screen("GameOverGUI", root, g.gameOverGUI);
+    over.GetComponent<UiImage>()->color = {0.02f, 0.0f, 0.0f, 0.9f};
+    g.escape = &ui.Label("Escape", &over.GetTransform(), {{0.5f, 0.5f}, {0, 120}, {1000, 90}},
+                         "gameOver", 48, TextAnchor::MiddleCenter, t.warningRed);
+    Hud::OnClick(ui.Control("ButtonRetry", &over.GetTransform(),
+                            {{0.5f, 0.5f}, {-180, -80}, {300, 90}}, "retry"),
+                 g, &Game::OnClickButtonRetry);
+    Hud::OnClick(ui.Control("ButtonGameOverQuit", &over.GetTransform(),
+                            {{0.5f, 0.5f}, {180, -80}, {300, 90}}, "quit"),
+                 g, &Game::OnClickButtonQuit);
+
+    // The fifth night's picture, over the white the walk out ends in.
+    UiImage& picture = ui.Image("VictoryImage", root, {{0.5f, 0.5f}, {0, 0}, {1280, 720}},
+                                Color::white, LastNightPicture::kName);
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
+    ui.Group(picture.GetGameObject(), 0.0f, false);
+    g.victoryImage = &picture;
+
+    SceneObject& victory = ui.Screen("VictoryGUI", root, g.victoryGUI);
+    SceneObject& escape = ui.Stretched("Escape", &victory.GetTransform());
+    ui.Label("Caption", &escape.GetTransform(), {{0.5f, 0.5f}, {0, 240}, {1100, 80}}, "victory",
+             44);
+    ui.Label("NightWord", &escape.GetTransform(), {{0.5f, 0.5f}, {-250, 10}, {560, 120}},
+             "nightWord", 84, TextAnchor::MiddleRight);
+    // The number rolls up out of its window and the next night's comes up after it; the bars
+    // above and below the window, in the screen's black, hide them outside it while they roll.
+    SceneObject& roll =
+        ui.Rect("NumberRoll", &escape.GetTransform(), {{0.5f, 0.5f}, {120, 10}, {160, 120}});
+    Transform* r = &roll.GetTransform();
+    auto number = [&](std::string name, float y) -> Text& {
+        Text& text = ui.Label(std::move(name), r, {{0.5f, 0.5f}, {0, y}, {160, 120}}, "", 96);
+        MoveUIObject& move = text.GetGameObject().AddComponent<MoveUIObject>();
+        move.relativePos = {0.0f, 120.0f, 0.0f};
+        move.moveDuration = 0.6f;
+        move.SetEnabled(false);
+        return text;
+    };
+    g.escapeNumber = &number("EscapeNumber", 0.0f);
+    g.escapeNumberNext = &number("EscapeNumberNext", -120.0f);
+    g.escapeNumberNext->GetGameObject().SetActive(false);
+    const Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    g.escapeNum1 = &ui.Mark("EscapeNum1", r, {{0.5f, 0.5f}, {0, 120}, {200, 120}}, black, "");
+    g.escapeNum2 = &ui.Mark("EscapeNum2", r, {{0.5f, 0.5f}, {0, -120}, {200, 120}}, black, "");
+    SceneObject& free = ui.Stretched("Victory", &victory.GetTransform());
+    ui.Label("Caption", &free.GetTransform(), {{0.5f, 0.5f}, {0, 90}, {1100, 200}}, "free", 48);
+    free.SetActive(false);
+    Hud::OnClick(ui.Control("ButtonContinue", &victory.GetTransform(),
+                            {{0.5f, 0.5f}, {-180, -160}, {300, 90}}, "continue"),
+                 g, &Game::OnClickButtonContinue);
+    Hud::OnClick(ui.Control("ButtonVictoryQuit", &victory.GetTransform(),
+                            {{0.5f, 0.5f}, {180, -160}, {300, 90}}, "quit"),
+                 g, &Game::OnClickButtonQuit);
+}
 
 }  // namespace
 
@@ -353,41 +418,6 @@ void BuildHud(NightBuilder& b) {
                             "back", 30),
                  g, &Game::OnClickButtonBackHelp);
 
-    SceneObject& over = ui.Screen("GameOverGUI", root, g.gameOverGUI);
-    g.escape = &ui.Label("Escape", &over.GetTransform(), {{0.5f, 0.5f}, {0, 120}, {1000, 90}},
-                         "gameOver", 48, TextAnchor::MiddleCenter, t.warningRed);
-    ui.Control("ButtonRetry", &over.GetTransform(), {{0.5f, 0.5f}, {-180, -80}, {300, 90}},
-               "retry");
-    ui.Control("ButtonGameOverQuit", &over.GetTransform(), {{0.5f, 0.5f}, {180, -80}, {300, 90}},
-               "quit");
-
-    SceneObject& victory = ui.Screen("VictoryGUI", root, g.victoryGUI);
-    SceneObject& escape = ui.Stretched("Escape", &victory.GetTransform());
-    ui.Label("Caption", &escape.GetTransform(), {{0.5f, 0.5f}, {0, 170}, {1000, 80}}, "victory",
-             44);
-    SceneObject& roll =
-        ui.Rect("NumberRoll", &escape.GetTransform(), {{0.5f, 0.5f}, {0, 40}, {160, 120}});
-    UiImage& num1 = ui.Image("EscapeNum1", &roll.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {140, 120}},
-                             {1, 1, 1, 0});
-    g.escapeNum1 = &num1;
-    g.escapeNumber =
-        &ui.Label("EscapeNumber", &num1.GetTransform(), {{0.5f, 0.5f}, {0, 0}, {140, 120}}, "", 96);
-    UiImage& num2 = ui.Image("EscapeNum2", &roll.GetTransform(),
-                             {{0.5f, 0.5f}, {0, -120}, {140, 120}}, {1, 1, 1, 0});
-    g.escapeNum2 = &num2;
-    g.escapeNumberNext = &ui.Label("EscapeNumberNext", &num2.GetTransform(),
-                                   {{0.5f, 0.5f}, {0, 0}, {140, 120}}, "", 96);
-    SceneObject& won = ui.Stretched("Victory", &victory.GetTransform());
-    UiImage& picture = ui.Image("VictoryImage", &won.GetTransform(),
-                                {{0.5f, 0.5f}, {0, 60}, {520, 300}}, t.hudInk, "victory");
-    picture.GetGameObject().AddComponent<CanvasGroup>();
-    g.victoryImage = &picture;
-    won.SetActive(false);
-    ui.Control("ButtonContinue", &victory.GetTransform(), {{0.5f, 0.5f}, {-180, -160}, {300, 90}},
-               "continue");
-    ui.Control("ButtonVictoryQuit", &victory.GetTransform(), {{0.5f, 0.5f}, {180, -160}, {300, 90}},
-               "quit");
-
     // The intro caption: "Night N" and the line under it.
     SceneObject& intro = ui.Stretched("IntroGUI", root);
     g.introGUI = &ui.Group(intro, 0.0f, true);
@@ -416,6 +446,10 @@ void BuildHud(NightBuilder& b) {
     windFader.color = {0, 0, 0, 0};
     windFader.raycastTarget = false;
     b.wind->fader = &windFader;
+
+    // The end screens, over the fader: the night ends in black (or, the fifth, in white) and
+    // they come up out of it.
+    BuildEndScreens(ui, root);
 }
 
 }  // namespace gk::content

@@ -181,6 +181,7 @@ void BuildThreats(NightBuilder& b) {
     MonsterController& director = object.AddComponent<MonsterController>();
     director.killTemplates = KillMonsters(places);
     for (Template& flash : FlashScares(places)) director.killTemplates.push_back(std::move(flash));
+    director.killTemplates.push_back(CaveInScare(places));
     director.scareTemplates = AmbientMonsters(places);
     director.ambientClips = {sounds.moan, sounds.clawScrape, sounds.whispers, sounds.skitter};
     director.myAudio = &ambient;

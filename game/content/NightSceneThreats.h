@@ -53,9 +53,11 @@ using Places = std::shared_ptr<const ThreatPlaces>;
 
 void BuildThreats(NightBuilder& b);
 
-// The kill scares of the monster director: monsters first, then the flash scares.
+// The kill scares of the monster director: monsters first, then the flash scares, then the
+// cave-in (NightSceneCaveIn.cpp).
 [[nodiscard]] std::vector<Template> KillMonsters(const Places& places);
 [[nodiscard]] std::vector<Template> FlashScares(const Places& places);
+[[nodiscard]] Template CaveInScare(const Places& places);
 // The ambient scares: each carries a Monster.
 [[nodiscard]] std::vector<Template> AmbientMonsters(const Places& places);
 // The pairs of eyes, their size and spacing times scale (for a gallery seen from further off).

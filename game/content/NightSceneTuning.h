@@ -107,7 +107,10 @@ struct NightSceneTuning {
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};
     float digLanternIntensity = 2.4f;
     float digLanternRange = 6.0f;
-    Color escapeColor{0.55f, 0.68f, 0.95f, 1.0f};
+    // The morning at the end of the blown-open tunnel: its grey light, and the sky in the mouth.
+    Color escapeColor{0.66f, 0.7f, 0.78f, 1.0f};
+    Color dawnSkyLow{0.74f, 0.7f, 0.68f, 1.0f};
+    Color dawnSkyHigh{0.42f, 0.47f, 0.55f, 1.0f};
 
     // Camera views: eye height, and how far back from each room's mouth the view stands.
     float eyeHeight = 1.65f;
@@ -145,9 +148,11 @@ struct NightSceneTuning {
     float draughtVolume = 0.12f;
     float engineWhineVolume = 0.45f;  // the dynamo at full speed, under the crank
 
-    // Debris and cave-in pieces.
-    int debrisCount = 8;
-    int avalancheBlockCount = 6;
+    // The blown-open tunnel waits this far below the mine until the blast swaps it in.
+    glm::vec3 explodedTunnelAway{0.0f, -300.0f, 0.0f};
+    // Loose rock in its roof that falls as the player walks out, and the rocks of a cave-in.
+    int debrisCount = 12;
+    int avalancheBlockCount = 16;
 
     // Fixed seeds of the scene's own generators (the layout's scatter, textures, meshes, sounds).
     uint64_t layoutSeed = 0x4D1E5;

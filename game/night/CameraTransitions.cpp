@@ -138,8 +138,9 @@ void CameraTransitions::WalkIntoDig(Transform& camera, float dt) {
         if (distance < 1.5f) currentDigPoint += 1;
     } else if (distance < 0.01f && IsAligned(camera.Rotation(), r)) {
         isInTransition = false;
-        // At the end of a won night (isEnd and isWin, CurrentNight at most 4) this is where the
-        // escape walk reports its end to the night controller, once the end of the night joins.
+        // The walk out of a won night has reached the end of the blown-open tunnel.
+        const bool lastNightOrEarlier = !playerPrefs || playerPrefs->CurrentNight() <= 4;
+        if (game && game->IsEnd() && game->IsWin() && lastNightOrEarlier) game->CameraVictoryEnd();
     }
 }
 

@@ -47,6 +47,11 @@ namespace gk {
 class CameraTransitions;
 class Rigidbody;
 
+// Why the night ended: walked out, killed by the blast (too close to the bomb, or the bomb never
+// set), or by a kill scare. For the automation's state lines.
+enum class EndReason { none, escaped, bomb, bombNotSet, scared };
+[[nodiscard]] std::string_view EndReasonName(EndReason reason);
+
 class Game : public SingletonBehaviour<Game, NightLink> {
 public:
     // The night controller of the loaded scene, or null (never creates one).
@@ -173,6 +178,11 @@ public:
     // Not the game's own state: the scene's look, whose linear fog the fog step moves (found in
     // the scene on creation when not wired; none skips the step).
     Handle<SceneRenderSettings> renderSettings;
+    // Nor these: why the night ended, whether the win has been recorded (the walk out ends
+    // once, but a win is never counted twice), and the sound of a cave-in.
+    EndReason endReason = EndReason::none;
+    bool isVictoryRecorded = false;
+    Handle<AudioSource> avalancheAudio;
 
     // --- Queries ---------------------------------------------------------------------------------
     [[nodiscard]] bool IsPaused() const override { return isPaused; }
@@ -228,6 +238,7 @@ public:
     void onVideoAdStarted();
     void onVideoAdWatched();
     void onVideoAdEndedOvercharge();
+    void onVideoAdEnded();
 
     // --- Rooms, input and screens ----------------------------------------------------------------
     void SetGUI(Rooms room, bool state) override;
@@ -280,6 +291,11 @@ public:
     void CameraShake(float shakeInt, float decrease, bool constraintX, bool restore) override;
     void SetAvalancheGround() override;
     void CameraVictoryEnd() override;
+    // The dig-room button after a won blast: the walk out.
+    void Escape();
+    void OnClickButtonRetry();
+    void OnRetryAD(bool success);
+    void OnClickButtonContinue();
 
 private:
     static constexpr std::string_view kScreenRoutine = "SetGUIUpdate";
@@ -311,6 +327,12 @@ private:
     void HideDigHint();
     void SetEnd();
     Routine CameraShakeUpdate(float shakeInt, float decrease, bool constraintX, bool restore);
+    Routine AvalancheEndUpdate(bool effectOnly);
+    Routine DeathCameraUpdate(glm::vec3 p);
+    Routine DebrisFall();
+    // The end screens' opening runs, after their room routine's wait.
+    Routine GameOverScreen();
+    Routine VictoryScreen();
 };
 
 }  // namespace gk

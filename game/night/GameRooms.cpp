@@ -141,7 +141,10 @@ Routine Game::SetGUIUpdate(bool state) {
         if (state) {
             SetGUI(previous, false);
             co_await WaitForSeconds(0.5f);
-            // The end screens' content joins with the end of the night.
+            // The screen's content runs as part of this run (stopped with it).
+            const RoutineHandle content = StartRoutine(
+                kScreenRoutine, r == Rooms::gameover ? GameOverScreen() : VictoryScreen());
+            co_await WaitFor(content);
         } else {
             fadeOut(r == Rooms::gameover ? gameOverGUI : victoryGUI);
             co_await WaitForSeconds(0.5f);
@@ -186,8 +189,13 @@ void Game::OnClickButtonVentRoom() {
 
 void Game::OnClickButtonDigRoom() {
     if (isOnTransition) return;
-    // After the blast the end of the night walks the escape instead; that joins with it.
-    if (!isEnd) SetGUI(Rooms::dig, true);
+    // After the blast the way out is through the dig; a lost night has no way out.
+    if (isEnd && !isWin) return;
+    if (isEnd) {
+        Escape();
+    } else {
+        SetGUI(Rooms::dig, true);
+    }
     shouldShowDigHint = false;
     SetDigYellowWarning(false);
     if (cameraTransitions) cameraTransitions->GoToTarget(Rooms::dig, false);

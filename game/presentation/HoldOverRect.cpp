@@ -16,10 +16,16 @@ void HoldOverRect::LateUpdate() {
     const float halfHeight =
         depth * std::tan(glm::radians(viewCamera->VerticalFieldOfView()) * 0.5f);
     const float unitsPerPixel = 2.0f * halfHeight / screen.y;
+    Transform& transform = GetTransform();
+    // Shown only while its place in the interface is: with the interface gone (the end of the
+    // night) the gauge goes with it.
+    if (!rect->GetGameObject().ActiveInHierarchy()) {
+        transform.SetLocalScale(glm::vec3(0.0f));
+        return;
+    }
     const Rect r = rect->ScreenRect();
     const glm::vec2 left{r.x, r.y + r.height * 0.5f};
     const glm::vec2 fromCentre = left - screen * 0.5f;
-    Transform& transform = GetTransform();
     transform.SetLocalPosition({fromCentre.x * unitsPerPixel, fromCentre.y * unitsPerPixel, depth});
     transform.SetLocalScale(glm::vec3(r.width * unitsPerPixel / width));
 }

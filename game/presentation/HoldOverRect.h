@@ -2,7 +2,8 @@
 // Holds a 3D object before the camera over a rectangle of the interface: each frame the object
 // (a child of the camera) is placed at a depth so that its left edge sits on the rectangle's
 // left edge, centred on it, and scaled so that its width fills the rectangle's. So a gauge made
-// of meshes keeps its place in the layout on any screen shape, as the interface does.
+// of meshes keeps its place in the layout on any screen shape, as the interface does. While the
+// rectangle is not shown (its object inactive) the object is not either (scaled to nothing).
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"

@@ -165,14 +165,26 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
 
 TEST_F(NightSceneScreenTest, TheAirGaugeShowsWholeInEveryTunnelNoWallCuttingIt) {
     Build();
-    const Game& game = parts->game;
+    // The gauge is held over its place in the interface, which shows once the night has begun:
+    // the player walks into each tunnel by its mouth and back.
+    Game& game = parts->game;
+    game.StartGame();
+    Settle();
+    const std::function<void()> mouths[] = {
+        [&] { game.OnClickButtonTunnel1(); }, [&] { game.OnClickButtonTunnel2(); },
+        [&] { game.OnClickButtonTunnel3(); }, [&] { game.OnClickButtonTunnel4(); }};
     for (int id = 1; id <= 4; ++id) {
         SCOPED_TRACE("tunnel " + std::to_string(id));
-        View(*parts->TunnelView(id));
-        Settle();
+        mouths[id - 1]();
+        for (int i = 0; i < 3; ++i) Settle();
+        ASSERT_EQ(game.currentRoom, static_cast<Rooms>(id));
         const Image frame = Shot("air-tunnel" + std::to_string(id));
-        // Each lit segment shows the gauge's own cold blue, whatever rock lies behind it.
+        // Each lit segment shows the gauge's own cold blue, whatever rock lies behind it (the
+        // air spent on the walks has put out the last one or two).
+        int lit = 0;
         for (const Handle<SceneObject>& segment : game.oxygenSegments) {
+            if (!segment->ActiveInHierarchy()) continue;
+            ++lit;
             const glm::vec3 at =
                 parts->MainCamera().WorldToScreenPoint(segment->GetTransform().Position());
             ASSERT_GT(at.z, 0.0f);
@@ -180,6 +192,9 @@ TEST_F(NightSceneScreenTest, TheAirGaugeShowsWholeInEveryTunnelNoWallCuttingIt) 
             EXPECT_GT(c.b, 150) << segment->name << ": " << c.r << "," << c.g << "," << c.b;
             EXPECT_GT(c.b, c.r + 60) << segment->name;
         }
+        EXPECT_GE(lit, static_cast<int>(game.oxygenSegments.size()) - 2);
+        game.OnClickButtonTunnelsRoom();
+        for (int i = 0; i < 3; ++i) Settle();
     }
 }
 

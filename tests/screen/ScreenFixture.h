@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ class ScreenTest : public ::testing::Test {
 protected:
     // Test windows share one display and the focus wanders between them.
     [[nodiscard]] virtual bool PauseOnFocusLoss() const { return false; }
+    // None: the window's own kind (a desktop).
+    [[nodiscard]] virtual std::optional<DeviceType> Device() const { return std::nullopt; }
 
     void SetUp() override {
         std::string problem;
@@ -61,6 +64,7 @@ protected:
         options.size = {320, 240};
         options.dataFolder = dataFolder;
         options.pauseOnFocusLoss = PauseOnFocusLoss();
+        options.device = Device();
         auto opened = SdlPlatform::Open(options);
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlPlatform>>(opened))
             << "cannot open a window on " << display << ": " << std::get<std::string>(opened);

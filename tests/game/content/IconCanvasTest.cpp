@@ -14,6 +14,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/content/IconCanvas.h"
 #include "game/content/Icons.h"
+#include "game/content/LastNightPicture.h"
 #include "game/content/NightScene.h"
 
 namespace gk::test {
@@ -167,7 +168,9 @@ TEST(IconsTest, EverySpriteTheNightUsesHasAnIconWaitingForItsFirstDraw) {
         }
     }
     EXPECT_GE(used.size(), 9u);
-    const std::set<std::string> icons(Icons::Names().begin(), Icons::Names().end());
+    // The icons, and the one picture the night's screens show (the fifth night's).
+    std::set<std::string> icons(Icons::Names().begin(), Icons::Names().end());
+    icons.insert(content::LastNightPicture::kName);
     for (const std::string& name : used) {
         EXPECT_TRUE(icons.contains(name)) << name;
         EXPECT_TRUE(renderer.HasSprite(name)) << name;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -133,10 +134,29 @@ TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
     EXPECT_TRUE(wind.windEmmiter && wind.myAudio && wind.fader);
     EXPECT_TRUE(g.tunnelTransform && g.tunnelExplodedTransform && g.escapeTorch);
     EXPECT_NE(parts.Named("DigFace").GetTransform().GetParent(), nullptr);
-    EXPECT_FALSE(g.tunnelExplodedTransform->GetGameObject().ActiveSelf());
+    // The blown-open tunnel waits, whole, far out of sight until the blast swaps it in; its loose
+    // rock goes with it.
+    EXPECT_TRUE(g.tunnelExplodedTransform->GetGameObject().ActiveSelf());
+    EXPECT_LT(g.tunnelExplodedTransform->Position().y, -100.0f);
+    EXPECT_FALSE(g.escapeTorch->ActiveSelf());
     EXPECT_EQ(static_cast<int>(g.debris.size()), tuning.debrisCount);
-    EXPECT_EQ(g.avalancheGround.size(), 3u);
+    for (const Handle<Rigidbody>& rock : g.debris) {
+        EXPECT_TRUE(rock->isKinematic);
+        EXPECT_LT(rock->GetTransform().Position().y, -100.0f);
+    }
+    // The rubble a cave-in lays under the player rides with the camera, the floor piece first.
+    ASSERT_EQ(g.avalancheGround.size(), 3u);
+    EXPECT_EQ(g.avalancheGround[0]->name, "AvalancheGrounds");
+    for (const Handle<SceneObject>& ground : g.avalancheGround) {
+        EXPECT_EQ(ground->GetTransform().GetParent(), &parts.MainCamera().GetTransform());
+        EXPECT_FALSE(ground->ActiveSelf());
+        EXPECT_NE(ground->GetComponent<BoxCollider>(), nullptr);
+    }
     EXPECT_TRUE(g.avalancheGroundUp);
+    for (const Handle<Transform>& rock : g.avalancheBlocks) {
+        ASSERT_NE(rock->GetGameObject().GetComponent<Rigidbody>(), nullptr);
+        EXPECT_TRUE(rock->GetGameObject().GetComponent<Rigidbody>()->isKinematic);
+    }
     EXPECT_EQ(static_cast<int>(g.avalancheBlocks.size()), tuning.avalancheBlockCount);
     EXPECT_TRUE(g.hands);
     EXPECT_NE(parts.Named("Intro").GetComponent<IntroAnimation>(), nullptr);

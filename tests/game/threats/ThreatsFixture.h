@@ -84,6 +84,10 @@ public:
     void SetFader(bool, float duration, float, glm::vec3) override {
         Note("Fader(" + std::to_string(duration).substr(0, 4) + ")");
     }
+    void SetAvalancheGround() override { Note("SetAvalancheGround"); }
+    void SetGUI(Rooms room, bool state) override {
+        Note("SetGUI(" + std::string(RoomName(room)) + (state ? ", true)" : ", false)"));
+    }
     void SetCustomFogTarget(float target) override {
         Note("Fog(" + std::to_string(static_cast<int>(target)) + ")");
     }
