@@ -33,6 +33,8 @@ class GamePipe:
                                         bufsize=1)
         self.state = {}
         self.wall = 0.0  # seconds spent waiting for the game
+        self.returncode = None  # the game's exit status, once closed
+        self.error_text = ""    # what the game wrote on standard error, once closed
 
     @property
     def pid(self):
@@ -64,18 +66,21 @@ class GamePipe:
         words = lines[-1] if lines else "no message"
         return f"the game closed (status {status}): {words}"
 
-    def resident_kib(self):
-        """The game's resident memory now, from the kernel's account of the process."""
+    def memory_kib(self, field="VmRSS"):
+        """The game's memory from the kernel's account of the process: `VmRSS` resident now,
+        `VmHWM` the most it has been resident."""
         try:
             with open(f"/proc/{self.process.pid}/status") as status:
                 for line in status:
-                    if line.startswith("VmRSS:"):
+                    if line.startswith(field + ":"):
                         return int(line.split()[1])
         except OSError:
             pass
         return 0
 
     def close(self):
+        if self.errors.closed:
+            return
         if self.process.poll() is None:
             try:
                 self.process.stdin.write("quit\n")
@@ -87,6 +92,9 @@ class GamePipe:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.returncode = self.process.returncode
+        self.errors.seek(0)
+        self.error_text = self.errors.read()
         self.errors.close()
         if self.own_dir:
             self.own_dir.cleanup()
