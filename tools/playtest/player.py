@@ -52,6 +52,7 @@ class NightResult:
         self.dark_seconds = 0.0     # torch-seconds with a torch out
         self.overloads = 0
         self.end_screen = None      # the end screen shown, where the game tells it
+        self.scares_at_end = []     # the scares under way when the night ended
         self.game_seconds = 0.0
         self.frames = 0
 
@@ -371,6 +372,7 @@ class Player:
             self.play_until_the_end()
         except NightOver:
             pass
+        self.result.scares_at_end = list(self.state.get("scares", []))
         self.finishing = True
         self.finish()
         return self.result
