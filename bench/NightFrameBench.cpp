@@ -3,11 +3,13 @@
 //  - NightLogicHeadless: one frame of a started night without a GPU, i.e. every component of the
 //    night scene but rendering.
 //  - NightFrame/<room>: one frame at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), the
-//    camera resting on that room's view; median and 95th percentile over 300 frames, without the
-//    30 fps limiter, with the renderer's draw calls and state changes.
+//    camera resting on that room's view; median, 95th and 99th percentile over 300 frames and
+//    the share over 34 ms, without the 30 fps limiter, with the renderer's draw calls and state
+//    changes.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
 //    uploaded) on a real window.
-// scripts/bench starts its own Xvfb when no display is set.
+// --two-cores runs them as a weak phone: pinned with the rasteriser to two cores. scripts/bench
+// starts its own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -145,6 +147,7 @@ BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace gk
 
 int main(int argc, char** argv) {
+    gk::UseTwoCores(argc, argv);
     for (const gk::Room& room : gk::kRooms) {
         benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(),
                                      gk::NightFrame, room)
