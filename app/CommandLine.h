@@ -34,6 +34,9 @@ struct Options {
     std::optional<int> scene;
     // Print the renderer's draw calls and state changes (stderr, and in state lines).
     bool stats = false;
+    // The 3D view drawn at this scale of the window (0.5 to 1) instead of the one the frame time
+    // chooses.
+    std::optional<float> renderScale;
 };
 
 // Options, or the one line that says what is wrong with the command line.

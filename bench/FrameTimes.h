@@ -3,7 +3,8 @@
 // (the iteration's manual time), and as counters the median, the 95th and 99th percentiles, the
 // share of frames over 34 ms (in percent: a frame that misses 30 fps), the process's CPU time per
 // frame over all its threads (llvmpipe's rasteriser threads included: the work a frame takes,
-// whatever else the machine is busy with) and the renderer's counts of the last one. With
+// whatever else the machine is busy with), the renderer's counts of the last one and the scale its
+// 3D view was drawn at. With
 // GLOAMKEEP_BENCH_SHOTS=DIR the last frame is also written to DIR/NAME.png, to hold a change to the
 // renderer against the look before it.
 //
@@ -18,9 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,19 +34,26 @@ namespace gk {
 // The frame a weak phone has at 30 fps, with a millisecond of slack for the frame loop's jitter.
 inline constexpr double kFrameBudgetMs = 34.0;
 
-// True when --two-cores was given (and removed from argv); then the process runs on two cores.
-inline bool UseTwoCores(int& argc, char** argv) {
-    bool wanted = false;
+// Takes every argument that starts with prefix out of argv; the text after the prefix of the
+// last one, or none.
+inline std::optional<std::string> TakeFlag(int& argc, char** argv, std::string_view prefix) {
+    std::optional<std::string> value;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--two-cores") == 0) {
-            wanted = true;
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(prefix)) {
+            value = std::string(argument.substr(prefix.size()));
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
-    if (!wanted) return false;
+    return value;
+}
+
+// True when --two-cores was given (and removed from argv); then the process runs on two cores.
+inline bool UseTwoCores(int& argc, char** argv) {
+    if (!TakeFlag(argc, argv, "--two-cores")) return false;
     cpu_set_t allowed, pinned;
     CPU_ZERO(&pinned);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
@@ -91,6 +100,7 @@ inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& 
         100.0 * static_cast<double>(over) / static_cast<double>(frames.size());
     state.counters["drawCalls"] = static_cast<double>(renderer.LastFrameStats().drawCalls);
     state.counters["stateChanges"] = static_cast<double>(renderer.LastFrameStats().stateChanges);
+    state.counters["render_scale"] = renderer.RenderScale();
     if (const char* folder = std::getenv("GLOAMKEEP_BENCH_SHOTS")) {
         WritePng(std::string(folder) + "/" + name + ".png", engine.GetPlatform().CaptureScreen());
     }

@@ -8,13 +8,16 @@
 //    changes.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
 //    uploaded) on a real window.
-// --two-cores runs them as a weak phone: pinned with the rasteriser to two cores. scripts/bench
-// starts its own Xvfb when no display is set.
+// --two-cores runs them as a weak phone: pinned with the rasteriser to two cores;
+// --render-scale=S fixes the 3D view's scale as the game's flag does (otherwise the frame time
+// chooses it, as in a player's window). scripts/bench starts its own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -26,6 +29,8 @@
 
 namespace gk {
 namespace {
+
+std::optional<float> fixedRenderScale;
 
 std::filesystem::path BenchFolder() {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -56,6 +61,7 @@ std::unique_ptr<App> StartedNight(benchmark::State& state, std::unique_ptr<Platf
     Options options;
     options.night = 1;
     options.seed = 1;
+    options.renderScale = fixedRenderScale;
     auto app = std::make_unique<App>(options, std::move(platform));
     if (app->Start()) {
         state.SkipWithError("the app did not start");
@@ -148,6 +154,9 @@ BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     gk::UseTwoCores(argc, argv);
+    if (auto scale = gk::TakeFlag(argc, argv, "--render-scale=")) {
+        gk::fixedRenderScale = std::clamp(std::stof(*scale), 0.5f, 1.0f);
+    }
     for (const gk::Room& room : gk::kRooms) {
         benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(),
                                      gk::NightFrame, room)

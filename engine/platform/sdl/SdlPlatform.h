@@ -39,6 +39,7 @@ public:
     void PollEvents(Input& input, std::vector<AppEvent>& events) override;
     double FrameDelta() override;
     void EndFrame(int targetFrameRate) override;
+    [[nodiscard]] double LastFrameWorkTime() const override { return lastWorkTime; }
     [[nodiscard]] glm::ivec2 ScreenSize() const override { return drawableSize; }
     [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
     [[nodiscard]] bool IsHeadless() const override { return false; }
@@ -76,6 +77,9 @@ private:
     std::unordered_map<long long, int> fingers;
     Clock::time_point lastFrameStart{};
     Clock::time_point lastFrameEnd{};
+    // When the frame being made began: the end of the last one's wait.
+    Clock::time_point workStart{};
+    double lastWorkTime = 0.0;
     bool firstFrame = true;
 };
 

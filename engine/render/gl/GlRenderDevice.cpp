@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -151,38 +152,50 @@ GlRenderDevice::~GlRenderDevice() {
     }
     for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
-    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    Release(screen);
+    Release(scaledView);
     if (program) glDeleteProgram(program);
     if (uiProgram) glDeleteProgram(uiProgram);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
 }
 
-void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
-    if (size == targetSize && framebuffer) return;
-    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
-    if (!colorBuffer) glGenRenderbuffers(1, &colorBuffer);
-    if (!depthBuffer) glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+void GlRenderDevice::Resize(Target& target, glm::ivec2 size) {
+    if (size == target.size && target.framebuffer) return;
+    if (!target.framebuffer) glGenFramebuffers(1, &target.framebuffer);
+    if (!target.color) glGenRenderbuffers(1, &target.color);
+    if (!target.depth) glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer);
-    targetSize = size;
+                              target.depth);
+    target.size = size;
+}
+
+void GlRenderDevice::Release(Target& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
 }
 
 void GlRenderDevice::BeginFrame(const FrameData& data) {
     frame = data;
     ++frameNumber;
     stats = {};
-    ResizeTarget(glm::max(data.size, glm::ivec2(1)));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, targetSize.x, targetSize.y);
+    Resize(screen, glm::max(data.size, glm::ivec2(1)));
+    const glm::ivec2 viewSize = glm::max(
+        glm::ivec2(glm::round(glm::vec2(screen.size) * std::clamp(data.renderScale, 0.0f, 1.0f))),
+        glm::ivec2(1));
+    viewScaled = viewSize != screen.size;
+    if (viewScaled) Resize(scaledView, viewSize);
+    const Target& view = viewScaled ? scaledView : screen;
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    glViewport(0, 0, view.size.x, view.size.y);
     // Meshes wind their front faces clockwise as seen on screen (the world is left-handed).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -396,10 +409,22 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     ++stats.drawCalls;
 }
 
+void GlRenderDevice::EndScene() {
+    if (!viewScaled) return;
+    viewScaled = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledView.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.framebuffer);
+    glBlitFramebuffer(0, 0, scaledView.size.x, scaledView.size.y, 0, 0, screen.size.x,
+                      screen.size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.size.x, screen.size.y);
+    ++stats.stateChanges;
+}
+
 void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) {
     if (vertices.empty() || batches.empty()) return;
     UseProgram(uiProgram);
-    glUniform2f(uiScreenSize, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
+    glUniform2f(uiScreenSize, static_cast<float>(screen.size.x), static_cast<float>(screen.size.y));
     SetBlend(true);
     SetAdditive(false);
     SetDepthTest(false);
@@ -450,12 +475,13 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
 }
 
 void GlRenderDevice::EndFrame() {
+    EndScene();  // when nothing was drawn over the 3D view
     glBindVertexArray(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y,
+    glBlitFramebuffer(0, 0, screen.size.x, screen.size.y, 0, 0, screen.size.x, screen.size.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     lastStats = stats;
     if (frameNumber % 300 == 0) Purge();
 }
@@ -478,16 +504,17 @@ void GlRenderDevice::Purge() {
 }
 
 Image GlRenderDevice::Capture() {
-    if (!framebuffer || targetSize.x <= 0 || targetSize.y <= 0) return {};
-    Image image(targetSize.x, targetSize.y);
+    const glm::ivec2 size = screen.size;
+    if (!screen.framebuffer || size.x <= 0 || size.y <= 0) return {};
+    Image image(size.x, size.y);
     std::vector<uint8_t> rows(image.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const size_t row = static_cast<size_t>(targetSize.x) * 4;
-    for (int y = 0; y < targetSize.y; ++y) {
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
         std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
-                    &rows[static_cast<size_t>(targetSize.y - 1 - y) * row], row);
+                    &rows[static_cast<size_t>(size.y - 1 - y) * row], row);
     }
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend of the renderer. Frames are drawn into an offscreen target of the
-// screen size, which is copied to the window at the end of the frame and kept for captures.
-// Needs a current GL 3.3 context on the calling thread.
+// screen size, which is copied to the window at the end of the frame and kept for captures. A 3D
+// view at a scale below 1 is drawn into a smaller target of its own first and stretched into the
+// screen's (bilinear), under the UI. Needs a current GL 3.3 context on the calling thread.
 
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ public:
 
     void BeginFrame(const FrameData& frame) override;
     void Draw(const DrawItem& item) override;
+    void EndScene() override;
     void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
@@ -39,6 +41,11 @@ private:
         uint64_t version = 0;
         uint64_t lastUsed = 0;
     };
+    // An offscreen framebuffer with its colour and depth.
+    struct Target {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        glm::ivec2 size{0, 0};
+    };
     struct Uniforms {
         int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount,
             lightPosition, lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
@@ -50,7 +57,8 @@ private:
     void UseProgram(unsigned id);
     void SetAdditive(bool on);
     void SetDepthTest(bool on);
-    void ResizeTarget(glm::ivec2 size);
+    static void Resize(Target& target, glm::ivec2 size);
+    static void Release(Target& target);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
@@ -64,8 +72,8 @@ private:
     unsigned currentProgram = 0;
     bool additive = false, depthTest = true;
     Uniforms u{};
-    unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
-    glm::ivec2 targetSize{0, 0};
+    Target screen, scaledView;
+    bool viewScaled = false;  // this frame's 3D view is being drawn into scaledView
     unsigned whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
