@@ -7,7 +7,8 @@
 //    the share over 34 ms, without the 30 fps limiter, with the renderer's draw calls and state
 //    changes.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
-//    uploaded) on a real window.
+//    uploaded) on a real window, as every night after a run's first (its sounds and textures are
+//    made once per run); NightBuildWindowFirstOfRun: the same with them made as well.
 // --two-cores runs them as a weak phone: pinned with the rasteriser to two cores;
 // --render-scale=S fixes the 3D view's scale as the game's flag does (otherwise the frame time
 // chooses it, as in a player's window). scripts/bench starts its own Xvfb when no display is set.
@@ -24,6 +25,7 @@
 #include "bench/FrameTimes.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/content/NightAssets.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 
@@ -125,29 +127,54 @@ void NightFrame(benchmark::State& state, const Room& room) {
 }
 
 // From the app's start to the night's first frame on the screen: the run's objects, the night
-// scene (its sounds and textures made once per run), the uploads of the first draw.
-void NightBuildWindow(benchmark::State& state) {
+// scene, the uploads of the first draw; with fromNothing also its sounds and textures, as the
+// first night of a run makes them.
+// The app started on a new window, ready for its first frame; null (the benchmark failed) when
+// it could not.
+std::unique_ptr<App> StartingNight(benchmark::State& state) {
+    std::unique_ptr<Platform> platform = Window(state);
+    if (!platform) return nullptr;
+    Options options;
+    options.night = 1;
+    options.seed = 1;
+    return std::make_unique<App>(options, std::move(platform));
+}
+
+// Starts the app and draws the night's first frame; false when the app did not start.
+bool FirstNightFrame(App& app) {
+    if (app.Start()) return false;
+    app.GetEngine().RunFrame(1.0 / 30.0);  // the run's objects; the night loads at its end
+    // They asked for 30 fps: the frame is measured, not the limiter's sleep after it.
+    app.GetEngine().time.SetTargetFrameRate(0);
+    app.GetEngine().RunFrame(1.0 / 30.0);  // the night's first frame, drawn
+    return true;
+}
+
+void NightBuild(benchmark::State& state, bool fromNothing) {
+    if (!fromNothing) {
+        std::unique_ptr<App> first = StartingNight(state);
+        if (!first || !FirstNightFrame(*first)) return state.SkipWithError("no night");
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Platform> platform = Window(state);
-        if (!platform) return;
-        Options options;
-        options.night = 1;
-        options.seed = 1;
-        auto app = std::make_unique<App>(options, std::move(platform));
+        if (fromNothing) content::NightAssets::Clear();
+        std::unique_ptr<App> app = StartingNight(state);
+        if (!app) return;
         state.ResumeTiming();
-        if (app->Start()) {
-            state.SkipWithError("the app did not start");
-            return;
-        }
-        app->GetEngine().RunFrame(1.0 / 30.0);  // the run's objects; the night loads at its end
-        app->GetEngine().RunFrame(1.0 / 30.0);  // the night's first frame, drawn
+        if (!FirstNightFrame(*app)) return state.SkipWithError("the app did not start");
         state.PauseTiming();
         app.reset();
         state.ResumeTiming();
     }
 }
+void NightBuildWindow(benchmark::State& state) {
+    NightBuild(state, false);
+}
 BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+void NightBuildWindowFirstOfRun(benchmark::State& state) {
+    NightBuild(state, true);
+}
+BENCHMARK(NightBuildWindowFirstOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace gk

@@ -1,6 +1,8 @@
 #pragma once
 // The night's sounds and textures, made by code from fixed seeds. They are the same every time,
 // so they are made once, on the first night of a run, and a retry or the next night shares them.
+// They are made aside (engine/core/Aside.h) while the scene is built: the textures are there
+// when Get returns, the sounds are clips that stand for them until they are first played.
 
 #include <memory>
 #include <vector>
@@ -23,7 +25,8 @@ struct NightAssets {
 
     // The run's assets, made on first use with the tuning's seeds and sizes.
     static const NightAssets& Get(const NightSceneTuning& tuning);
-    // Forgets them, so the next night makes them again (for measuring a build from nothing).
+    // Forgets them once their work is done, so the next night makes them again (for measuring a
+    // build from nothing).
     static void Clear();
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/ShaderPrograms.h"
 
 namespace gk::gl {
@@ -160,17 +161,24 @@ GlRenderDevice::~GlRenderDevice() {
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
 }
 
-void GlRenderDevice::Resize(Target& target, glm::ivec2 size) {
+void GlRenderDevice::Resize(Target& target, glm::ivec2 size, bool smooth) {
     if (size == target.size && target.framebuffer) return;
     if (!target.framebuffer) glGenFramebuffers(1, &target.framebuffer);
-    if (!target.color) glGenRenderbuffers(1, &target.color);
+    if (!target.color) glGenTextures(1, &target.color);
     if (!target.depth) glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    boundTexture = target.color;
     glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depth);
     target.size = size;
@@ -178,21 +186,44 @@ void GlRenderDevice::Resize(Target& target, glm::ivec2 size) {
 
 void GlRenderDevice::Release(Target& target) {
     if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
-    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.color) glDeleteTextures(1, &target.color);
     if (target.depth) glDeleteRenderbuffers(1, &target.depth);
     target = {};
+}
+
+void GlRenderDevice::Copy(const Target& from, unsigned into, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, size.x, size.y);
+    UseProgram(uiProgram);
+    glUniform2f(uiScreenSize, static_cast<float>(size.x), static_cast<float>(size.y));
+    SetBlend(false);
+    SetDepthTest(false);
+    SetDepthWrite(false);
+    SetCulling(false);
+    const glm::vec2 far(size);
+    const UiVertex quad[6] = {{{0, 0}, {0, 0}, Color::white}, {{far.x, 0}, {1, 0}, Color::white},
+                              {far, {1, 1}, Color::white},    {{0, 0}, {0, 0}, Color::white},
+                              {far, {1, 1}, Color::white},    {{0, far.y}, {0, 1}, Color::white}};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    boundTexture = from.color;
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void GlRenderDevice::BeginFrame(const FrameData& data) {
     frame = data;
     ++frameNumber;
     stats = {};
-    Resize(screen, glm::max(data.size, glm::ivec2(1)));
+    Resize(screen, glm::max(data.size, glm::ivec2(1)), false);
     const glm::ivec2 viewSize = glm::max(
         glm::ivec2(glm::round(glm::vec2(screen.size) * std::clamp(data.renderScale, 0.0f, 1.0f))),
         glm::ivec2(1));
     viewScaled = viewSize != screen.size;
-    if (viewScaled) Resize(scaledView, viewSize);
+    if (viewScaled) Resize(scaledView, viewSize, true);
     const Target& view = viewScaled ? scaledView : screen;
     glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
     glViewport(0, 0, view.size.x, view.size.y);
@@ -286,17 +317,25 @@ unsigned GlRenderDevice::Bind(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     boundTexture = gpu.id;
     // Images are top row first; GL reads rows bottom first, so v = 0 is the bottom row.
-    std::vector<uint8_t> flipped(texture->image.rgba.size());
+    Image level(texture->Width(), texture->Height());
     const size_t row = static_cast<size_t>(texture->Width()) * 4;
     for (int y = 0; y < texture->Height(); ++y) {
-        std::memcpy(&flipped[static_cast<size_t>(y) * row],
-                    &texture->image.rgba[static_cast<size_t>(texture->Height() - 1 - y) * row],
-                    row);
+        std::memcpy(level.Pixel(0, y), texture->image.Pixel(0, texture->Height() - 1 - y), row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
     const bool smooth = texture->filterMode == FilterMode::Bilinear;
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller copies are made here rather than by glGenerateMipmap, which on a software
+    // GPU compiles blit programs of its own in the middle of the first frame that shows one.
+    int last = 0;
+    while (smooth && (level.width > 1 || level.height > 1)) {
+        level = HalvedImage(level);
+        glTexImage2D(GL_TEXTURE_2D, ++last, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
+    // Levels left over from an earlier, larger picture are not part of this one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -412,13 +451,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
 void GlRenderDevice::EndScene() {
     if (!viewScaled) return;
     viewScaled = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledView.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.framebuffer);
-    glBlitFramebuffer(0, 0, scaledView.size.x, scaledView.size.y, 0, 0, screen.size.x,
-                      screen.size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    glViewport(0, 0, screen.size.x, screen.size.y);
-    ++stats.stateChanges;
+    Copy(scaledView, screen.framebuffer, screen.size);
 }
 
 void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) {
@@ -475,14 +508,11 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
 }
 
 void GlRenderDevice::EndFrame() {
-    EndScene();  // when nothing was drawn over the 3D view
+    EndScene();         // when nothing was drawn over the 3D view
+    lastStats = stats;  // showing the frame is not part of drawing it
+    Copy(screen, 0, screen.size);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen.size.x, screen.size.y, 0, 0, screen.size.x, screen.size.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    lastStats = stats;
     if (frameNumber % 300 == 0) Purge();
 }
 

@@ -2,7 +2,10 @@
 // The OpenGL 3.3 core backend of the renderer. Frames are drawn into an offscreen target of the
 // screen size, which is copied to the window at the end of the frame and kept for captures. A 3D
 // view at a scale below 1 is drawn into a smaller target of its own first and stretched into the
-// screen's (bilinear), under the UI. Needs a current GL 3.3 context on the calling thread.
+// screen's (bilinear), under the UI. Both copies are drawn with the renderer's own UI program,
+// which is compiled once with the device: the driver's blits (and its glGenerateMipmap) would
+// compile programs of their own the first time each is used, stalling that frame (by some 60 ms
+// on Mesa's software rasteriser). Needs a current GL 3.3 context on the calling thread.
 
 #include <memory>
 #include <string>
@@ -41,7 +44,7 @@ private:
         uint64_t version = 0;
         uint64_t lastUsed = 0;
     };
-    // An offscreen framebuffer with its colour and depth.
+    // An offscreen framebuffer with its colour (a texture, to be copied from) and depth.
     struct Target {
         unsigned framebuffer = 0, color = 0, depth = 0;
         glm::ivec2 size{0, 0};
@@ -57,8 +60,12 @@ private:
     void UseProgram(unsigned id);
     void SetAdditive(bool on);
     void SetDepthTest(bool on);
-    static void Resize(Target& target, glm::ivec2 size);
+    // smooth: stretched bilinear when copied (the scaled view), else copied pixel for pixel.
+    void Resize(Target& target, glm::ivec2 size, bool smooth);
     static void Release(Target& target);
+    // Draws from's colour over all of the framebuffer into (0: the window), size pixels large,
+    // with the UI program: no copy waits on a program the driver would make of its own for it.
+    void Copy(const Target& from, unsigned into, glm::ivec2 size);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
