@@ -125,12 +125,12 @@ bool GlRenderDevice::Init(std::string& error) {
          at("uLightCount"),
          at("uLightPosition"),
          at("uLightColor"),
-         at("uLightRange"),
+         at("uLightInverseRangeSquared"),
          at("uCameraPosition"),
          at("uFog"),
          at("uFogColor"),
-         at("uFogStart"),
-         at("uFogEnd")};
+         at("uFogEnd"),
+         at("uFogInverseSpan")};
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -254,8 +254,8 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     glUniform3f(u.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
     glUniform1i(u.fog, s.fog ? 1 : 0);
     glUniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform1f(u.fogStart, s.fogStartDistance);
     glUniform1f(u.fogEnd, s.fogEndDistance);
+    glUniform1f(u.fogInverseSpan, 1.0f / std::max(s.fogEndDistance - s.fogStartDistance, 0.0001f));
     glUniform1i(u.mainTex, 0);
     glActiveTexture(GL_TEXTURE0);
     boundMaterial = nullptr;
@@ -420,7 +420,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     float positions[kMaxLightsPerDraw * 3] = {}, colors[kMaxLightsPerDraw * 3] = {},
-                                        ranges[kMaxLightsPerDraw] = {};
+                                        inverseRangesSquared[kMaxLightsPerDraw] = {};
     for (int i = 0; i < item.lightCount; ++i) {
         const PointLightData& light = item.lights[static_cast<size_t>(i)];
         positions[i * 3] = light.position.x;
@@ -429,13 +429,13 @@ void GlRenderDevice::Draw(const DrawItem& item) {
         colors[i * 3] = light.color.r;
         colors[i * 3 + 1] = light.color.g;
         colors[i * 3 + 2] = light.color.b;
-        ranges[i] = light.range;
+        inverseRangesSquared[i] = 1.0f / std::max(light.range * light.range, 1e-8f);
     }
     glUniform1i(u.lightCount, item.lightCount);
     if (item.lightCount > 0) {
         glUniform3fv(u.lightPosition, item.lightCount, positions);
         glUniform3fv(u.lightColor, item.lightCount, colors);
-        glUniform1fv(u.lightRange, item.lightCount, ranges);
+        glUniform1fv(u.lightInverseRangeSquared, item.lightCount, inverseRangesSquared);
     }
 
     GpuMesh& gpu = Upload(*item.mesh);

@@ -51,7 +51,8 @@ private:
     };
     struct Uniforms {
         int model, viewProjection, normalMatrix, mainTex, tint, cutoff, lit, ambient, lightCount,
-            lightPosition, lightColor, lightRange, cameraPosition, fog, fogColor, fogStart, fogEnd;
+            lightPosition, lightColor, lightInverseRangeSquared, cameraPosition, fog, fogColor,
+            fogEnd, fogInverseSpan;
     };
 
     GlRenderDevice() = default;
