@@ -159,6 +159,9 @@ TEST(RenderScaleNight, PauseButtonDrawnOverAHalfScaleNightPausesIt) {
         window.size = {640, 360};
         window.dataFolder = folder;
         window.pauseOnFocusLoss = false;
+        // A phone: the pointer of the shared display, wherever other tests' windows move it,
+        // is no touch.
+        window.device = DeviceType::Phone;
         auto opened = SdlPlatform::Open(window);
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SdlPlatform>>(opened))
             << std::get<std::string>(opened);
@@ -173,7 +176,7 @@ TEST(RenderScaleNight, PauseButtonDrawnOverAHalfScaleNightPausesIt) {
         Engine& engine = app.GetEngine();
         for (int i = 0; i < 200 && !(Game::Instance() && Game::Instance()->isGame); ++i)
             engine.RunFrame(1.0 / 30.0);
-        ASSERT_TRUE(Game::Instance() && Game::Instance()->isGame);
+        ASSERT_TRUE(Game::Instance() && Game::Instance()->isGame) << app.StateLine();
         for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 30.0);
         EXPECT_EQ(app.GetRenderer().RenderScale(), 0.5f);
         const Image shot = engine.GetPlatform().CaptureScreen();
@@ -186,12 +189,13 @@ TEST(RenderScaleNight, PauseButtonDrawnOverAHalfScaleNightPausesIt) {
         ASSERT_NE(pause, nullptr);
         const Rect drawn = pause->GetComponent<RectTransform>()->ScreenRect();
         ASSERT_FALSE(Game::Instance()->isPaused);
-        engine.input.Enqueue({InputEventType::MouseDown, drawn.Center(), 0});
+        engine.input.Enqueue({InputEventType::TouchDown, drawn.Center(), 0});
         engine.RunFrame(1.0 / 30.0);
-        engine.input.Enqueue({InputEventType::MouseUp, drawn.Center(), 0});
+        engine.input.Enqueue({InputEventType::TouchUp, drawn.Center(), 0});
         engine.RunFrame(1.0 / 30.0);
         engine.RunFrame(1.0 / 30.0);
-        EXPECT_TRUE(Game::Instance()->isPaused);
+        EXPECT_TRUE(Game::Instance()->isPaused) << "touched at " << drawn.Center().x << ","
+                                                << drawn.Center().y << ": " << app.StateLine();
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
