@@ -94,6 +94,12 @@ bool GlRenderDevice::Init(std::string& error) {
     if (!program) return false;
     uiProgram = Link(ui.vertex, ui.fragment, ui.name, error);
     if (!uiProgram) return false;
+    const ShaderProgramSource& composite = kShaderPrograms[2];
+    compositeProgram = Link(composite.vertex, composite.fragment, composite.name, error);
+    if (!compositeProgram) return false;
+    glUseProgram(compositeProgram);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uView"), 0);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uLayer"), 1);
     uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
     uiMainTex = glGetUniformLocation(uiProgram, "uMainTex");
     glUseProgram(uiProgram);
@@ -113,6 +119,7 @@ bool GlRenderDevice::Init(std::string& error) {
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, uiStride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    glGenVertexArrays(1, &compositeVao);  // no arrays: its triangle comes from vertex numbers
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
     u = {at("uModel"),
          at("uViewProjection"),
@@ -155,9 +162,12 @@ GlRenderDevice::~GlRenderDevice() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     Release(screen);
     Release(scaledView);
+    Release(captured);
     if (program) glDeleteProgram(program);
     if (uiProgram) glDeleteProgram(uiProgram);
+    if (compositeProgram) glDeleteProgram(compositeProgram);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (compositeVao) glDeleteVertexArrays(1, &compositeVao);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
 }
 
@@ -223,6 +233,7 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
         glm::ivec2(glm::round(glm::vec2(screen.size) * std::clamp(data.renderScale, 0.0f, 1.0f))),
         glm::ivec2(1));
     viewScaled = viewSize != screen.size;
+    layered = false;
     if (viewScaled) Resize(scaledView, viewSize, true);
     const Target& view = viewScaled ? scaledView : screen;
     glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
@@ -236,7 +247,7 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blend = false;
     depthWrite = true;
     glClearColor(data.clearColor.r, data.clearColor.g, data.clearColor.b, 1.0f);
@@ -355,7 +366,13 @@ void GlRenderDevice::SetBlend(bool on) {
 
 void GlRenderDevice::SetAdditive(bool on) {
     if (on == additive) return;
-    glBlendFunc(GL_SRC_ALPHA, on ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // Alpha gathers how much is covered (the UI layer of a scaled view is composited by it);
+    // added light covers nothing.
+    if (on) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     additive = on;
     ++stats.stateChanges;
 }
@@ -451,7 +468,32 @@ void GlRenderDevice::Draw(const DrawItem& item) {
 void GlRenderDevice::EndScene() {
     if (!viewScaled) return;
     viewScaled = false;
-    Copy(scaledView, screen.framebuffer, screen.size);
+    // What follows goes onto a clear layer of the screen's size; EndFrame lays it over the view.
+    layered = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.size.x, screen.size.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::Composite(unsigned into) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, screen.size.x, screen.size.y);
+    UseProgram(compositeProgram);
+    SetBlend(false);
+    SetDepthTest(false);
+    SetDepthWrite(false);
+    SetCulling(false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, screen.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scaledView.color);
+    boundTexture = scaledView.color;
+    glBindVertexArray(compositeVao);
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) {
@@ -510,7 +552,11 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
 void GlRenderDevice::EndFrame() {
     EndScene();         // when nothing was drawn over the 3D view
     lastStats = stats;  // showing the frame is not part of drawing it
-    Copy(screen, 0, screen.size);
+    if (layered) {
+        Composite(0);
+    } else {
+        Copy(screen, 0, screen.size);
+    }
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     if (frameNumber % 300 == 0) Purge();
@@ -536,9 +582,16 @@ void GlRenderDevice::Purge() {
 Image GlRenderDevice::Capture() {
     const glm::ivec2 size = screen.size;
     if (!screen.framebuffer || size.x <= 0 || size.y <= 0) return {};
+    // A scaled view's frame is shown composited, not kept: it is made again to be read.
+    const Target* frame = &screen;
+    if (layered) {
+        Resize(captured, size, false);
+        Composite(captured.framebuffer);
+        frame = &captured;
+    }
     Image image(size.x, size.y);
     std::vector<uint8_t> rows(image.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     const size_t row = static_cast<size_t>(size.x) * 4;
@@ -547,6 +600,7 @@ Image GlRenderDevice::Capture() {
                     &rows[static_cast<size_t>(size.y - 1 - y) * row], row);
     }
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     return image;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The OpenGL 3.3 core backend of the renderer. Frames are drawn into an offscreen target of the
 // screen size, which is copied to the window at the end of the frame and kept for captures. A 3D
-// view at a scale below 1 is drawn into a smaller target of its own first and stretched into the
-// screen's (bilinear), under the UI. Both copies are drawn with the renderer's own UI program,
-// which is compiled once with the device: the driver's blits (and its glGenerateMipmap) would
-// compile programs of their own the first time each is used, stalling that frame (by some 60 ms
-// on Mesa's software rasteriser). Needs a current GL 3.3 context on the calling thread.
+// view at a scale below 1 is drawn into a smaller target of its own, the UI onto a clear layer of
+// the screen's size, and the window shows the two laid together in one pass (the view stretched,
+// bilinear): a pass over the screen costs a software GPU as much as a good part of the view. A
+// capture lays them together again.
+//
+// The copy and the composite are drawn with programs of the renderer's own, compiled once with
+// the device: the driver's blits (and its glGenerateMipmap) would compile programs of their own
+// the first time each is used, stalling that frame (by some 60 ms on Mesa's software
+// rasteriser). Needs a current GL 3.3 context on the calling thread.
 
 #include <memory>
 #include <string>
@@ -67,6 +71,8 @@ private:
     // Draws from's colour over all of the framebuffer into (0: the window), size pixels large,
     // with the UI program: no copy waits on a program the driver would make of its own for it.
     void Copy(const Target& from, unsigned into, glm::ivec2 size);
+    // Lays the UI layer (the screen target) over the stretched scaled view, into the framebuffer.
+    void Composite(unsigned into);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
@@ -76,12 +82,16 @@ private:
 
     unsigned program = 0;
     unsigned uiProgram = 0, uiVao = 0, uiVbo = 0;
+    unsigned compositeProgram = 0, compositeVao = 0;
     int uiScreenSize = -1, uiMainTex = -1;
     unsigned currentProgram = 0;
     bool additive = false, depthTest = true;
     Uniforms u{};
-    Target screen, scaledView;
+    // At a scale below 1, the screen target holds only the UI layer, and the window shows its
+    // composite over the scaled view; captured is where a capture composites them.
+    Target screen, scaledView, captured;
     bool viewScaled = false;  // this frame's 3D view is being drawn into scaledView
+    bool layered = false;     // this frame's UI went onto a layer over the scaled view
     unsigned whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/render/gl/CompositeShader.h"
 #include "engine/render/gl/LitShader.h"
 #include "engine/render/gl/UiShader.h"
 
@@ -15,9 +16,10 @@ struct ShaderProgramSource {
     const char* fragment;
 };
 
-inline constexpr std::array<ShaderProgramSource, 2> kShaderPrograms{{
+inline constexpr std::array<ShaderProgramSource, 3> kShaderPrograms{{
     {"lit", kLitVertexShader, kLitFragmentShader},
     {"UI", kUiVertexShader, kUiFragmentShader},
+    {"composite", kCompositeVertexShader, kCompositeFragmentShader},
 }};
 
 }  // namespace gk::gl
