@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -36,21 +37,31 @@ bool Mergeable(const MeshRenderer& renderer) {
 
 }  // namespace
 
-int Combine(SceneObject& root) {
-    // By material, in the order the pieces were made, so that a build merges the same way twice.
-    std::vector<std::shared_ptr<Material>> order;
-    std::map<const Material*, std::vector<MeshRenderer*>> groups;
+int Combine(SceneObject& root, float cellSize) {
+    // By material and cell, in the order the pieces were made, so that a build merges the same
+    // way twice.
+    using Key = std::tuple<const Material*, int, int, int>;
+    std::vector<Key> order;
+    std::map<Key, std::vector<MeshRenderer*>> groups;
+    const glm::mat4 toRoot = root.GetTransform().WorldToLocal();
     for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!Mergeable(*renderer)) continue;
-        auto& group = groups[renderer->DrawnMaterial()];
-        if (group.empty()) order.push_back(renderer->SharedMaterial());
+        glm::ivec3 cell(0);
+        if (cellSize > 0.0f) {
+            const glm::vec4 centre = toRoot * renderer->GetTransform().LocalToWorld() *
+                                     glm::vec4(renderer->mesh->BoundsCenter(), 1.0f);
+            cell = glm::ivec3(glm::floor(glm::vec3(centre) / cellSize));
+        }
+        const Key key{renderer->DrawnMaterial(), cell.x, cell.y, cell.z};
+        auto& group = groups[key];
+        if (group.empty()) order.push_back(key);
         group.push_back(renderer);
     }
     int saved = 0;
-    const glm::mat4 toRoot = root.GetTransform().WorldToLocal();
-    for (const std::shared_ptr<Material>& material : order) {
-        const std::vector<MeshRenderer*>& pieces = groups[material.get()];
+    for (const Key& key : order) {
+        const std::vector<MeshRenderer*>& pieces = groups[key];
         if (pieces.size() < 2) continue;
+        const std::shared_ptr<Material>& material = pieces.front()->SharedMaterial();
         bool withColors = false;
         for (const MeshRenderer* piece : pieces) withColors |= !piece->mesh->colors.empty();
         auto merged = std::make_shared<Mesh>();

@@ -8,16 +8,19 @@
 // What is merged draws the same pixels: the pieces are baked where they stand, the material is
 // the one they shared, and each merged draw is still lit by every light that reaches any of its
 // pieces (a light that does not reach a piece adds nothing to it) as long as no more lights reach
-// the whole than a draw takes (kMaxLightsPerDraw): merge a room at a time, which also keeps the
-// view's culling useful, room by room. Left out, as they must stay apart: renderers with a
-// material instance of their own (changed alone at run time), transparent ones (drawn far to near
-// one by one), disabled ones and objects not marked static.
+// the whole than a draw takes (kMaxLightsPerDraw). So merge a room at a time, and within a room
+// by cells of the root's space (cellSize, in its units; 0: one cell): a merged draw then stays
+// local, lit by the few lights near it (each costs every pixel of the draw) and left out of the
+// view on its own. Left out, as they must stay apart: renderers with a material instance of
+// their own (changed alone at run time), transparent ones (drawn far to near one by one),
+// disabled ones and objects not marked static.
 
 #include "engine/core/SceneObject.h"
 
 namespace gk::StaticBatching {
 
-// Merges the static renderers under root (root included); the number of draws this saves.
-int Combine(SceneObject& root);
+// Merges the static renderers under root (root included), those whose bounds' centres lie in the
+// same cell of cellSize together; the number of draws this saves.
+int Combine(SceneObject& root, float cellSize = 0.0f);
 
 }  // namespace gk::StaticBatching

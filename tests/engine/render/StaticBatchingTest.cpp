@@ -2,6 +2,7 @@
 // and how many draws are left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -96,6 +97,23 @@ TEST_F(StaticBatchingTest, WhatMustStayApartStaysApart) {
     EXPECT_EQ(StaticBatching::Combine(room), 0);
     EXPECT_EQ(Draws(), before);
     EXPECT_EQ(engine->scene.Find("Static batch: Rock"), nullptr);
+}
+
+TEST_F(StaticBatchingTest, CellsKeepMergedDrawsLocal) {
+    // Two clusters of rock 10 apart in the root's space; cells of 8 keep them apart.
+    for (float x : {0.0f, 1.0f, 2.0f, 10.0f, 11.0f}) Piece(rock, {x, 0, 0});
+    room.GetTransform().SetLocalScale({2, 2, 2});  // the cells are in the root's units
+    EXPECT_EQ(StaticBatching::Combine(room, 8.0f), 3);
+    EXPECT_EQ(Draws(), 2);
+    int batches = 0;
+    for (const Transform* child : room.GetTransform().Children()) {
+        const auto* merged = child->GetGameObject().GetComponent<MeshRenderer>();
+        if (child->GetGameObject().name != "Static batch: Rock" || !merged) continue;
+        ++batches;
+        const float width = merged->mesh->BoundsMax().x - merged->mesh->BoundsMin().x;
+        EXPECT_TRUE(std::abs(width - 3.0f) < 1e-4f || std::abs(width - 2.0f) < 1e-4f) << width;
+    }
+    EXPECT_EQ(batches, 2);
 }
 
 TEST_F(StaticBatchingTest, AMergedRoomIsLeftOutOfTheViewAsAWhole) {
