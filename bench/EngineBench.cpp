@@ -105,15 +105,20 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume);
 
-// The floor for the frame below: a bare loop over the same 2,000 updating components.
+// The floor for the frame below: a bare loop over the same 2,000 updating components, each called
+// as any loop over components of many kinds must call it, through its virtual step. (Left to
+// itself the compiler sees the one override in this file and inlines it, which no loop over a
+// scene's mixed components can.)
 void BM_FrameBareSameObjects(benchmark::State& state) {
     auto engine = MakeEngine();
-    std::vector<Updating*> updating;
+    std::vector<Component*> updating;
     for (int i = 0; i < 2000; ++i)
         updating.push_back(&engine->CreateObject("o").AddComponent<Updating>());
     engine->RunFrame();
+    void (Component::*step)() = &Component::Update;
     for (auto _ : state) {
-        for (Updating* component : updating) static_cast<Component*>(component)->Update();
+        benchmark::DoNotOptimize(step);
+        for (Component* component : updating) (component->*step)();
         benchmark::ClobberMemory();
     }
 }

@@ -83,7 +83,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, R
     return handle;
 }
 
-void RoutineScheduler::Resume(uint32_t index, Slot& slot) {
+// Resume and Schedule are the body of the loop over every due routine: inlined there.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(uint32_t index, Slot& slot) {
     // Slots live in chunks that never move: starting routines inside this step keeps this one.
     slot.state = State::Running;
     bool hasNext = false;
@@ -102,7 +103,7 @@ void RoutineScheduler::Resume(uint32_t index, Slot& slot) {
     Schedule(index, slot);
 }
 
-void RoutineScheduler::Schedule(uint32_t index, Slot& slot) {
+[[gnu::always_inline]] inline void RoutineScheduler::Schedule(uint32_t index, Slot& slot) {
     // Only the fields the wait needs are read from the frame: it has just written them.
     const Wait& wait = slot.routine.Current();
     const Entry entry{index, ++slot.ticket};
