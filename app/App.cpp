@@ -4,14 +4,17 @@
 #include <csignal>
 #include <cstdio>
 
+#include <signal.h>
+
 #include "app/NightState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Localization.h"
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
+#include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
-#include "game/shell/Functions.h"
+#include "game/shell/Loader.h"
 #include "game/shell/Notifications.h"
 
 namespace gk {
@@ -21,6 +24,14 @@ std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) {
     interrupted = true;
+}
+
+void CatchQuitSignal(int signal) {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 // --stats: once a second of real time, the last frame's counts on standard error.
@@ -49,8 +60,17 @@ private:
 }  // namespace
 
 void InstallInterruptHandler() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    CatchQuitSignal(SIGINT);
+    CatchQuitSignal(SIGTERM);
+    // A closed terminal, unless the game was started to outlive it (nohup ignores SIGHUP).
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        CatchQuitSignal(SIGHUP);
+    // A signal that came before (or that whoever started the game blocked) is taken now.
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit, signal);
+    sigprocmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 bool Interrupted() {
@@ -65,6 +85,7 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     renderer.fixedScale = options.renderScale;
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
+    PlayerPreferences::SetReducedFlashesForRun(options.reducedFlashes);
     RegisterScenes(engine.scenes);
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
@@ -85,57 +106,65 @@ App::~App() {
     GamesService::Install(nullptr);
     NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
     PlayerPreferences::SetPreferenceStore(nullptr);
+    PlayerPreferences::SetReducedFlashesForRun(false);
     SingletonSearch::SetEngine(nullptr);
 }
 
 std::optional<std::string> App::Start() {
-    const std::filesystem::path& folder = engine.GetPlatform().DataFolder();
-    std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error)
-        Log::Error("Could not make the data folder " + folder.string() + ": " + error.message());
+    Platform& platform = engine.GetPlatform();
+    const std::filesystem::path& folder = platform.DataFolder();
+    if (auto unusable = PrepareDataFolder(folder)) return unusable;
+    for (const char* name : {kStoreFileName, kGamesServiceFileName, kRemindersFileName})
+        platform.ReserveDataFileName(name);
 
-    // The saved progress. A damaged file has been put aside by the store; the game starts from
-    // the defaults. A folder that cannot be used leaves the store in memory for this run.
+    // The saved progress. A damaged file has been put aside by the store with what could be read
+    // of it; one that can only be read is played without saving. A store that cannot be used at
+    // all (or that another running copy holds) stops the start.
     const PreferenceStore::OpenResult opened = store.Open((folder / kStoreFileName).string());
     switch (opened.status) {
         case PreferenceStore::OpenStatus::Ok:
             break;
         case PreferenceStore::OpenStatus::Locked:
+        case PreferenceStore::OpenStatus::Error:
             return opened.message;
         case PreferenceStore::OpenStatus::DamagedKeptAside:
-        case PreferenceStore::OpenStatus::Error:
-            Log::Error(opened.message);
+        case PreferenceStore::OpenStatus::ReadOnly:
+            Log::Warning(opened.message);
             break;
     }
     PlayerPreferences::SetPreferenceStore(&store);
 
     std::map<std::string, int32_t> achievements;
     for (size_t i = 0; i < kAchievementInfo.size(); ++i) {
-        achievements[Functions::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
+        achievements[AchievementReports::achievementsAndroid[i]] = kAchievementInfo[i].stepCap;
     }
+    // With the saves read-only (the player has been told), the other stores only read too.
+    const PreferenceStore::Access access =
+        store.IsReadOnly() ? PreferenceStore::Access::ReadOnly : PreferenceStore::Access::ReadWrite;
     gamesService = std::make_unique<LocalGamesService>(
         (folder / kGamesServiceFileName).string(),
         LocalGamesService::ParseMode(options.gamesService).value_or(LocalGamesService::Mode::Ok),
-        std::move(achievements), std::vector<std::string>{Functions::leaderboardNightsWon});
+        std::move(achievements), std::vector<std::string>{AchievementReports::leaderboardNightsWon},
+        access);
     engine.AddSystem(*gamesService);
     GamesService::Install(gamesService.get());
 
-    const Platform& platform = engine.GetPlatform();
     notifications = std::make_unique<LocalNotificationPlugin>(
-        (folder / kRemindersFileName).string(), [&platform] { return platform.WallClock(); });
+        (folder / kRemindersFileName).string(), [&platform] { return platform.WallClock(); },
+        access);
     NotificationPlugin::RegisterClass(Notifications::fullClassName, notifications.get());
 
     // Every text of the game, in the device's language when the game speaks it.
     StartLocalization(Localization::Instance(), {}, platform.DeviceLocale());
 
     if (options.night) {
-        // Straight into the night: the run's own objects first, as the loader makes them; the
-        // night is loaded at the end of the first frame, once they have started (and so been
-        // marked to survive loads).
+        // Straight into the night: the run's own objects first, as the loader makes them, and
+        // the loader's sign-in and cancelling of reminders; the night is loaded at the end of
+        // the first frame, once the objects have started (and so been marked to survive loads).
         CreateAppLifetimeObjects(engine);
         if (PlayerPreferences* prefs = PlayerPreferences::Instance())
             prefs->SetCurrentNight(*options.night - 1);
+        Loader::StartServices();
         engine.scenes.LoadScene(2);
     } else {
         engine.scenes.LoadNow(options.scene.value_or(0));
@@ -155,6 +184,7 @@ void App::ProgressFields(JsonWriter& json) const {
         for (bool reported : prefs->achievementsReported) json.Element(reported);
         json.EndArray();
     }
+    json.Value("storeReadOnly", store.IsReadOnly());
     json.BeginArray("notifications");
     if (notifications) {
         for (int32_t id : notifications->ScheduledIds()) json.Element(static_cast<int64_t>(id));
@@ -187,13 +217,18 @@ std::string App::StateLine() const {
 }
 
 bool App::Screenshot(std::string_view name) {
-    auto path = ResolveInDataFolder(engine.GetPlatform().DataFolder(), name);
-    if (!path) {
-        Log::Error("Refused screenshot file name \"" + std::string(name) +
-                   "\": it must stay inside the data folder");
+    Platform& platform = engine.GetPlatform();
+    const std::vector<unsigned char> png = EncodePng(platform.CaptureScreen());
+    if (png.empty()) {
+        Log::Error("Could not write screenshot " + Quoted(name) + ": the screen is empty");
         return false;
     }
-    return WritePng(*path, engine.GetPlatform().CaptureScreen());
+    const std::optional<WriteError> error = platform.WriteDataFile(name, png);
+    if (!error) return true;
+    Log::Error((error->kind == WriteError::Kind::Refused ? "Refused screenshot file name "
+                                                         : "Could not write screenshot ") +
+               Quoted(name) + ": " + error->reason);
+    return false;
 }
 
 }  // namespace gk

@@ -37,8 +37,9 @@ public:
     static constexpr const char* kRemindersFileName = "notifications.db";
 
     // Makes the data folder, opens the store and the desktop services, and loads the first
-    // scene. When the game cannot start (another running copy holds the store) the reason,
-    // already logged as one line, and the caller exits with status 1; none when it started.
+    // scene. When the game cannot start (the data folder or the store cannot be used, or another
+    // running copy holds the store) the one line that says why, for the caller to print before
+    // it exits with status 1; none when it started.
     [[nodiscard]] std::optional<std::string> Start();
     // Plays until the game quits (or is interrupted).
     void Run();
@@ -78,7 +79,8 @@ private:
     std::unique_ptr<EngineSystem> statsPrinter;
 };
 
-// Set by SIGINT/SIGTERM: the game quits cleanly at the next frame.
+// Set by SIGINT, SIGTERM and SIGHUP: the game quits cleanly (the quit step runs) at the next
+// frame. Installed first thing in main, before anything is written.
 void InstallInterruptHandler();
 [[nodiscard]] bool Interrupted();
 

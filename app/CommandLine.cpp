@@ -5,7 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/content/Scenes.h"
+#include "game/shell/LocalGamesService.h"
 
 namespace gk {
 namespace {
@@ -19,18 +22,14 @@ struct Flag {
     Setter set;
 };
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 template <class T>
 bool ParseInteger(std::string_view text, T& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = FromChars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 bool ParseNumber(std::string_view text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = FromChars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
            std::isfinite(out);
 }
@@ -86,7 +85,8 @@ const std::vector<Flag>& Flags() {
              o.seed = seed;
              return std::nullopt;
          }},
-        {"--script", "FILE", "play the commands in FILE, then quit",
+        {"--script", "FILE",
+         "play the commands in FILE (- reads them from standard input), then quit",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              if (v.empty()) return "--script needs a file";
              o.script = std::filesystem::path(v);
@@ -97,20 +97,23 @@ const std::vector<Flag>& Flags() {
              o.keepRunning = true;
              return std::nullopt;
          }},
-        {"--frame-time", "S", "seconds each headless frame stands for (default 1/30)",
+        {"--frame-time", "S",
+         "seconds each headless or scripted frame stands for, 0.0001 to 1/3 (default 1/30)",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
              double seconds = 0;
-             if (!ParseNumber(v, seconds) || seconds <= 0 || seconds > 1) {
-                 return "--frame-time needs seconds above 0 and at most 1, got " + Quoted(v);
+             if (!ParseNumber(v, seconds) || seconds < kLeastFrameTime ||
+                 seconds > kMostFrameTime) {
+                 return "--frame-time needs seconds from 0.0001 to 1/3, got " + Quoted(v);
              }
              o.frameTime = seconds;
              return std::nullopt;
          }},
-        {"--games-service", "ok|fail|offline",
-         "how the games service answers: signs in, refuses the sign-in, or is unreachable",
+        {"--games-service", "ok|fail|offline|reports-fail",
+         "how the games service answers: signs in, refuses the sign-in, is unreachable, or signs "
+         "in and fails every report",
          [](Options& o, std::string_view v) -> std::optional<std::string> {
-             if (v != "ok" && v != "fail" && v != "offline") {
-                 return "--games-service needs ok, fail or offline, got " + Quoted(v);
+             if (!LocalGamesService::ParseMode(v)) {
+                 return "--games-service needs ok, fail, offline or reports-fail, got " + Quoted(v);
              }
              o.gamesService = std::string(v);
              return std::nullopt;
@@ -131,6 +134,12 @@ const std::vector<Flag>& Flags() {
              if (!index)
                  return "--scene needs one of " + StartableSceneNames() + ", got " + Quoted(v);
              o.scene = index;
+             return std::nullopt;
+         }},
+        {"--reduced-flashes", "",
+         "keep full-screen flashes few and slow for this run (the saved setting is left alone)",
+         [](Options& o, std::string_view) -> std::optional<std::string> {
+             o.reducedFlashes = true;
              return std::nullopt;
          }},
         {"--stats", "",

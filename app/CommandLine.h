@@ -15,6 +15,11 @@
 
 namespace gk {
 
+// The frame times a headless run may be given: a frame never stands for more than the engine's
+// longest step, and ten thousand frames make at least a second.
+inline constexpr double kLeastFrameTime = 1e-4;
+inline constexpr double kMostFrameTime = 1.0 / 3.0;
+
 struct Options {
     bool headless = false;
     bool fullscreen = false;
@@ -25,7 +30,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool keepRunning = false;
     double frameTime = 1.0 / 30.0;
-    // How the desktop games service answers: "ok", "fail" (sign-in refused) or "offline".
+    // How the desktop games service answers: "ok", "fail" (sign-in refused), "offline" or
+    // "reports-fail" (signed in, every report refused).
     std::string gamesService = "ok";
     // Start straight in the night scene with this night (1..5), skipping the loader and the menu.
     std::optional<int> night;
@@ -37,6 +43,8 @@ struct Options {
     // The 3D view drawn at this scale of the window (0.5 to 1) instead of the one the frame time
     // chooses.
     std::optional<float> renderScale;
+    // Reduced flashes for this run, whatever the saved setting says.
+    bool reducedFlashes = false;
 };
 
 // Options, or the one line that says what is wrong with the command line.

@@ -1,9 +1,14 @@
 #include "app/NightState.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/machinery/BlockController.h"
 #include "game/night/Game.h"
+#include "game/threats/Eyes.h"
+#include "game/threats/Monster.h"
+#include "game/threats/Scare.h"
 
 namespace gk {
 
@@ -24,7 +29,7 @@ void WriteNightFields(JsonWriter& json) {
     json.BeginArray("torches");
     for (int id = 1; id <= 4; ++id) {
         json.BeginObject();
-        if (const Torch* torch = game->TorchOf(id)) {
+        if (const TorchLink* torch = game->TorchOf(id)) {
             json.Value("fuel", torch->GetFuel());
             json.Value("capacity", torch->fuelCapacity);
             // Burning: fuel in the flame and not blown out (a torch out of sight still burns). The
@@ -36,23 +41,68 @@ void WriteNightFields(JsonWriter& json) {
     json.EndArray();
     json.Value("night", game->playerPrefs ? game->playerPrefs->CurrentNight() + 1 : 0);
     json.Value("scenery", game->roomIndex);
+    if (const auto* face = dynamic_cast<const BlockController*>(game->blockController.Get())) {
+        json.BeginArray("blocks");
+        for (size_t slot = 0; slot < face->activeBlocks.size(); ++slot) {
+            json.BeginObject();
+            json.Value("active", face->activeBlockStates[slot]);
+            if (const Block* block = face->activeBlocks[slot].Get()) {
+                json.Value("lives", block->currentLives);
+                json.Value("cracks", block->CracksShown());
+            }
+            json.Value("depth", face->slotDepths[slot]);
+            json.EndObject();
+        }
+        json.EndArray();
+        json.Value("brokenBlocks", face->currentBlockProgress);
+        json.Value("targetBlocks", face->targetBlockProgress);
+    }
+    if (const BombControllerLink* bomb = game->bombController.Get()) {
+        json.Value("isBombSet", bomb->isSet);
+        json.Value("bombTime", bomb->bombTimer);
+    }
+    json.Value("monsterMeter",
+               game->monsterController ? game->monsterController->monsterMeter : 0.0f);
+    // The scares made and not yet over, by their names, in the order they were made.
+    const Scene& scene = game->GetEngine().scene;
+    json.BeginArray("scares");
+    for (const auto& object : scene.Objects()) {
+        if (!object->ActiveInHierarchy() || object->IsDestroyRequested()) continue;
+        const Monster* monster = object->GetComponent<Monster>();
+        const Scare* scare = object->GetComponent<Scare>();
+        if ((monster && monster->IsScaring()) || (scare && scare->IsScaring()))
+            json.Element(std::string_view(object->name));
+    }
+    json.EndArray();
+    int eyes = 0;
+    for (const Eyes* pair : scene.FindObjectsOfType<Eyes>()) eyes += pair->IsShowing() ? 1 : 0;
+    json.Value("eyes", eyes);
 }
 
 const SceneObject* FindScriptObject(const Engine& engine, std::string_view name) {
+    // A tap can reach what lies on the tappable layer and has a collider there (a broken block
+    // keeps its name while its pieces vanish, but no longer its collider).
+    auto reach = [](const SceneObject& object) {
+        const bool tappable = object.layer == SceneObject::kTappableLayer;
+        return (tappable ? 2 : 0) + (object.GetComponent<Collider>() ? 1 : 0);
+    };
     const SceneObject* found = nullptr;
+    int best = -1;
     for (const auto& object : engine.scene.Objects()) {
         if (object->name != name || !object->ActiveInHierarchy() || object->IsDestroyRequested())
             continue;
-        if (object->layer == SceneObject::kTappableLayer) return object.get();
-        if (!found) found = object.get();
+        const int score = reach(*object);
+        if (score > best) {
+            found = object.get();
+            best = score;
+        }
     }
     return found;
 }
 
 std::variant<glm::vec2, std::string> ObjectScreenPoint(Engine& engine, std::string_view name) {
     const SceneObject* found = FindScriptObject(engine, name);
-    std::string quoted(1, '"');
-    quoted.append(name).push_back('"');
+    const std::string quoted = Quoted(name);
     if (!found) return "no active object named " + quoted;
     const Camera* camera = Camera::Main(engine);
     if (!camera) return "no main camera to see " + quoted + " through";

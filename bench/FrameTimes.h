@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,12 +75,15 @@ inline double Percentile(const std::vector<double>& sorted, int percent) {
     return sorted[std::min(sorted.size() - 1, at)];
 }
 
+// beforeFrame, when given, runs before each timed frame, outside its time (what a benchmark keeps
+// happening on screen, such as blocks being struck).
 inline void TimeFrames(benchmark::State& state, Engine& engine, const Renderer& renderer,
-                       const std::string& name) {
+                       const std::string& name, const std::function<void()>& beforeFrame = {}) {
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
+        if (beforeFrame) beforeFrame();
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrame(1.0 / 30.0);
         const double seconds =

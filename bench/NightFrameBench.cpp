@@ -6,6 +6,8 @@
 //    camera resting on that room's view; median, 95th and 99th percentile over 300 frames and
 //    the share over 34 ms, without the 30 fps limiter, with the renderer's draw calls and state
 //    changes.
+//  - NightFrame/dig-breaking: the dig room on the last night while block after block is struck
+//    and breaks (every block on one life), so that pieces and dust are always flying.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
 //    uploaded) on a real window, as every night after a run's first (its sounds and textures are
 //    made once per run); NightBuildWindowFirstOfRun: the same with them made as well.
@@ -26,6 +28,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/content/NightAssets.h"
+#include "game/machinery/BlockController.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 
@@ -58,10 +61,11 @@ std::unique_ptr<Platform> Window(benchmark::State& state) {
 
 // The app in the night, past its intro, the camera at rest in the hub; null when it did not get
 // there (the benchmark is marked as failed).
-std::unique_ptr<App> StartedNight(benchmark::State& state, std::unique_ptr<Platform> platform) {
+std::unique_ptr<App> StartedNight(benchmark::State& state, std::unique_ptr<Platform> platform,
+                                  int night = 1) {
     if (!platform) return nullptr;
     Options options;
-    options.night = 1;
+    options.night = night;
     options.seed = 1;
     options.renderScale = fixedRenderScale;
     auto app = std::make_unique<App>(options, std::move(platform));
@@ -125,6 +129,40 @@ void NightFrame(benchmark::State& state, const Room& room) {
     app->GetEngine().time.SetTargetFrameRate(0);
     TimeFrames(state, app->GetEngine(), app->GetRenderer(), std::string("night-") + room.name);
 }
+
+// The dig room with pieces flying: whenever the pick is ready it strikes the next block of the
+// layer that may be struck, and every block breaks at its first strike.
+void NightFrameDigBreaking(benchmark::State& state) {
+    std::unique_ptr<App> app = StartedNight(state, Window(state), 5);
+    if (!app) return;
+    Settle(*app);
+    Game& game = *Game::Instance();
+    game.OnClickButtonDigRoom();
+    Settle(*app);
+    auto* face = dynamic_cast<BlockController*>(game.blockController.Get());
+    if (!face || !game.pickAxe) {
+        state.SkipWithError("no rock face");
+        return;
+    }
+    app->GetEngine().time.SetTargetFrameRate(0);
+    int next = 0;
+    TimeFrames(state, app->GetEngine(), app->GetRenderer(), "night-dig-breaking", [&] {
+        if (!game.pickAxe->IsReadyToHit()) return;
+        for (int tries = 0; tries < 6; ++tries, next = (next + 1) % 6) {
+            Block* block = face->activeBlocks[static_cast<size_t>(next)].Get();
+            if (!block || block->isBroken || !face->IsBlockActive(*block)) continue;
+            block->SetLives(1);
+            game.pickAxe->HitBlock(*block);
+            next = (next + 1) % 6;
+            return;
+        }
+    });
+}
+BENCHMARK(NightFrameDigBreaking)
+    ->Name("NightFrame/dig-breaking")
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From the app's start to the night's first frame on the screen: the run's objects, the night
 // scene, the uploads of the first draw; with fromNothing also its sounds and textures, as the

@@ -18,8 +18,8 @@ namespace {
 void BM_NightSceneBuildHeadless(benchmark::State& state) {
     for (auto _ : state) {
         gk::Engine engine(std::make_unique<gk::HeadlessPlatform>(gk::HeadlessOptions{}));
-        const gk::content::NightSceneRefs refs = gk::content::BuildNightScene(engine);
-        benchmark::DoNotOptimize(refs.camera);
+        gk::content::BuildNightScene(engine);
+        benchmark::DoNotOptimize(engine.scene.ObjectCount());
         state.counters["objects"] = static_cast<double>(engine.scene.ObjectCount());
     }
 }
@@ -30,8 +30,8 @@ void BM_NightSceneBuildFromNothingHeadless(benchmark::State& state) {
     for (auto _ : state) {
         gk::content::NightAssets::Clear();
         gk::Engine engine(std::make_unique<gk::HeadlessPlatform>(gk::HeadlessOptions{}));
-        const gk::content::NightSceneRefs refs = gk::content::BuildNightScene(engine);
-        benchmark::DoNotOptimize(refs.camera);
+        gk::content::BuildNightScene(engine);
+        benchmark::DoNotOptimize(engine.scene.ObjectCount());
     }
 }
 BENCHMARK(BM_NightSceneBuildFromNothingHeadless)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ Animator::~Animator() {
 }
 
 void Animator::Awake() {
-    if (AnimatorSystem* found = AnimatorSystem::Find(GetEngine())) found->Register(*this);
+    if (AnimatorSystem* found = GetEngine().GetSystem<AnimatorSystem>()) found->Register(*this);
 }
 
 void Animator::OnDestroy() {
@@ -148,7 +148,7 @@ std::optional<AnimatorStateInfo> Animator::GetCurrentStateInfo(int layer) const 
     return info;
 }
 
-void Animator::Start(Layer& layer, int state, float normalizedTime) {
+void Animator::StartState(Layer& layer, int state, float normalizedTime) {
     const AnimatorState& chosen = layer.states[static_cast<size_t>(state)];
     layer.current = state;
     layer.time = normalizedTime * chosen.clip->Length();
@@ -234,7 +234,7 @@ void Animator::Evaluate(float deltaTime) {
         float advance = 0.0f;
         if (layer.pending) {
             layer.pending = false;
-            Start(layer, layer.pendingState, layer.pendingNormalizedTime);
+            StartState(layer, layer.pendingState, layer.pendingNormalizedTime);
         } else if (layer.playing && layer.current >= 0) {
             advance = deltaTime * StateSpeed(layer);
         } else {

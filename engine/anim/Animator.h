@@ -94,7 +94,7 @@ private:
 
     [[nodiscard]] const Layer* GetLayer(int layer) const;
     [[nodiscard]] float StateSpeed(const Layer& layer) const;
-    void Start(Layer& layer, int state, float normalizedTime);
+    void StartState(Layer& layer, int state, float normalizedTime);
     void Apply(const Layer& layer);
 
     std::vector<Layer> layers;

@@ -7,17 +7,7 @@
 
 namespace gk {
 
-namespace {
-
-std::vector<std::pair<const Engine*, AnimatorSystem*>>& Systems() {
-    static std::vector<std::pair<const Engine*, AnimatorSystem*>> systems;
-    return systems;
-}
-
-}  // namespace
-
 AnimatorSystem::AnimatorSystem(Engine& owner) : engine(owner) {
-    Systems().emplace_back(&engine, this);
     engine.AddSystem(*this);
     for (const auto& object : engine.scene.Objects()) {
         for (Animator* animator : object->GetComponents<Animator>()) {
@@ -29,14 +19,6 @@ AnimatorSystem::AnimatorSystem(Engine& owner) : engine(owner) {
 AnimatorSystem::~AnimatorSystem() {
     for (Animator* animator : std::vector<Animator*>(animators)) Unregister(*animator);
     engine.RemoveSystem(*this);
-    std::erase_if(Systems(), [this](const auto& entry) { return entry.second == this; });
-}
-
-AnimatorSystem* AnimatorSystem::Find(const Engine& engine) {
-    for (const auto& [owner, system] : Systems()) {
-        if (owner == &engine) return system;
-    }
-    return nullptr;
 }
 
 void AnimatorSystem::Register(Animator& animator) {

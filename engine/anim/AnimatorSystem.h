@@ -17,9 +17,6 @@ public:
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
-    // The system of an engine, or null.
-    [[nodiscard]] static AnimatorSystem* Find(const Engine& engine);
-
     void OnAnimationStep() override;
 
     // Animators that have woken and are not yet destroyed, for leak checks.

@@ -2,7 +2,7 @@
 // A sound held in memory: PCM samples, mono or stereo, as 32-bit floats or 16-bit integers,
 // made by code. Clips are shared (std::shared_ptr) between the sources that play them.
 //
-// A clip can also stand for a sound still being made (on a worker: see engine/core/Aside.h), so
+// A clip can also stand for a sound still being made (on a worker: see engine/core/Work.h), so
 // that a scene can be built and given its clips without waiting for them: the first read of its
 // sound (its samples, length, format) takes it over, waiting for it if need be.
 

@@ -9,7 +9,7 @@
 namespace gk {
 
 void AudioListener::OnEnable() {
-    AudioSystem* system = AudioSystem::Of(GetEngine());
+    AudioSystem* system = GetEngine().GetSystem<AudioSystem>();
     if (!system) return;
     if (!system->listeners.empty()) {
         Log::Warning("AudioListener on '" + GetGameObject().name +
@@ -19,7 +19,8 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (AudioSystem* system = AudioSystem::Of(GetEngine())) std::erase(system->listeners, this);
+    if (AudioSystem* system = GetEngine().GetSystem<AudioSystem>())
+        std::erase(system->listeners, this);
 }
 
 }  // namespace gk

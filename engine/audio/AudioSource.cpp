@@ -25,7 +25,7 @@ void AudioSource::Awake() {
 
 bool AudioSource::Attach() {
     if (system) return true;
-    system = AudioSystem::Of(GetEngine());
+    system = GetEngine().GetSystem<AudioSystem>();
     if (system) system->sources.push_back(this);
     return system != nullptr;
 }

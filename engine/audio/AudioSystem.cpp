@@ -8,25 +8,13 @@
 #include "engine/core/Transform.h"
 
 namespace gk {
-namespace {
-
-// Which system serves which engine (the components find theirs through their engine).
-std::vector<std::pair<const Engine*, AudioSystem*>>& Registry() {
-    static std::vector<std::pair<const Engine*, AudioSystem*>> registry;
-    return registry;
-}
-
-}  // namespace
-
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
     : engine(engine), backend(std::move(backend)) {
-    Registry().emplace_back(&engine, this);
     engine.AddSystem(*this);
 }
 
 AudioSystem::~AudioSystem() {
     engine.RemoveSystem(*this);
-    std::erase_if(Registry(), [&](const auto& entry) { return entry.second == this; });
     // The device goes with the system: sources left behind fall mute.
     for (AudioSource* source : sources) {
         source->Stop();
@@ -34,13 +22,6 @@ AudioSystem::~AudioSystem() {
         source->shots.clear();
         source->system = nullptr;
     }
-}
-
-AudioSystem* AudioSystem::Of(const Engine& engine) {
-    for (const auto& [owner, system] : Registry()) {
-        if (owner == &engine) return system;
-    }
-    return nullptr;
 }
 
 AudioListener* AudioSystem::ActiveListener() const {

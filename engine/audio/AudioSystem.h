@@ -26,9 +26,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The system added to that engine, or null.
-    [[nodiscard]] static AudioSystem* Of(const Engine& engine);
-
     [[nodiscard]] AudioBackend& Backend() const { return *backend; }
     // Every enabled source of the scene that is playing now (pause screens pause these and
     // later un-pause them at their positions).

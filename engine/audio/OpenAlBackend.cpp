@@ -2,7 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define GLOAMKEEP_AL_LOOPBACK 1
+#else
+// The browser's OpenAL over Web Audio takes float samples (AL_EXT_float32) but has no loopback
+// device.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <algorithm>
 
@@ -14,7 +22,9 @@ namespace gk {
 struct OpenAlBackend::Device {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+#ifdef GLOAMKEEP_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
 
     ~Device() {
         if (context) {
@@ -61,6 +71,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, std::string& error) {
+#ifndef GLOAMKEEP_AL_LOOPBACK
+    (void)frequency;
+    error = "ALC_SOFT_loopback is not supported";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "ALC_SOFT_loopback is not supported";
         return nullptr;
@@ -96,6 +111,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, std::s
     auto backend = std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(device), true));
     backend->deviceName = "loopback";
     return backend;
+#endif
 }
 
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Device> device, bool loopback)
@@ -116,7 +132,11 @@ void OpenAlBackend::MakeCurrent() {
 
 void OpenAlBackend::RenderSamples(float* out, int frames) {
     if (!loopback || frames <= 0) return;
+#ifdef GLOAMKEEP_AL_LOOPBACK
     device->renderSamples(device->device, out, frames);
+#else
+    (void)out;
+#endif
 }
 
 OpenAlBackend::Voice* OpenAlBackend::Find(VoiceId voice) {

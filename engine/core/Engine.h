@@ -89,12 +89,23 @@ public:
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    // The system of type T this engine runs (its renderer, physics, sound, animators), or null.
+    template <class T>
+    [[nodiscard]] T* GetSystem() const {
+        for (EngineSystem* system : systems) {
+            if (auto* found = dynamic_cast<T*>(system)) return found;
+        }
+        return nullptr;
+    }
 
     // The seed of the clock, or the one given to replay a run exactly.
     [[nodiscard]] uint64_t ClockSeed() const;
     void SetSeedOverride(std::optional<uint64_t> seed) { seedOverride = seed; }
 
     [[nodiscard]] int LiveComponentCount() const { return liveComponents; }
+    // Expires when the engine is destroyed: what keeps a pointer to an engine beyond the
+    // engine's reach (a static lookup) asks it whether the engine is still there.
+    [[nodiscard]] std::weak_ptr<const void> Lifetime() const { return lifetime; }
 
 private:
     friend class SceneObject;
@@ -123,6 +134,7 @@ private:
     void Guard(Component& component, const char* stepName, Step&& step);
 
     std::unique_ptr<Platform> platform;
+    std::shared_ptr<const void> lifetime = std::make_shared<int>(0);
     std::vector<EngineSystem*> systems;
     std::vector<Component*> updaters, lateUpdaters, pausers, quitters;
     std::vector<Handle<Component>> startQueue;

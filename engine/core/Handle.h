@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace gk {
 
 class EngineObject;
@@ -51,8 +53,10 @@ public:
         return static_cast<T*>(lifeline->target);
     }
     [[nodiscard]] explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle whose target is gone (or was never set) is a programming error:
+    // check the handle first where the target may be missing.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     void Reset() { lifeline.reset(); }
 
     // Two handles are equal when they point at the same live target (or both read null).
@@ -65,6 +69,11 @@ public:
 private:
     template <class U>
     friend class Handle;
+    T* Checked() const {
+        T* target = Get();
+        GK_ASSERT(target != nullptr, "a handle to a missing or destroyed object was dereferenced");
+        return target;
+    }
     std::shared_ptr<Lifeline> lifeline;
 };
 

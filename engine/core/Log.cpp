@@ -69,6 +69,15 @@ void Log::SetMinimumLevel(LogLevel level) {
     State().minimum = level;
 }
 
+std::string Shortened(std::string_view text) {
+    if (text.size() <= kEchoedCharacters) return std::string(text);
+    return std::string(text.substr(0, kEchoedCharacters)) + "...";
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + Shortened(text) + "\"";
+}
+
 LogCapture::LogCapture() {
     previous =
         Log::SetSink([this](LogLevel, std::string_view message) { lines.emplace_back(message); });

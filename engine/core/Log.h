@@ -2,6 +2,7 @@
 // The engine's log: one line per event, to standard error unless a sink is set.
 // Bad data and failed platform requests are logged and play goes on.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ public:
     // Lines below this level are dropped (the game's automation runs keep Info quiet).
     static void SetMinimumLevel(LogLevel level);
 };
+
+// Text from outside (a script's word, a file name, a line of a file) in a log line: cut to
+// kEchoedCharacters and marked "..." when longer, so one bad input gives one short line.
+inline constexpr size_t kEchoedCharacters = 80;
+[[nodiscard]] std::string Shortened(std::string_view text);
+[[nodiscard]] std::string Quoted(std::string_view text);  // Shortened, in double quotes
 
 // Collects every line logged while it lives (tests read what the engine said).
 class LogCapture {

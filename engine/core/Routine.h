@@ -15,12 +15,12 @@
 // The frame of a component's routine (a member of a component, or a function whose first
 // parameter is one) comes from the pool of that component's scheduler; any other from the heap.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/RoutinePool.h"
 
 namespace gk {
@@ -87,26 +87,26 @@ public:
         static void operator delete(void* frame) noexcept { RoutinePool::Free(frame); }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        std::suspend_always await_transform(Wait wait) noexcept {
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always await_transform(Wait wait) noexcept {
             current = wait;
             return {};
         }
-        std::suspend_always await_transform(RoutineHandle routine) noexcept {
+        coro::suspend_always await_transform(RoutineHandle routine) noexcept {
             current = WaitFor(routine);
             return {};
         }
-        std::suspend_always yield_value(Wait wait) noexcept {
+        coro::suspend_always yield_value(Wait wait) noexcept {
             current = wait;
             return {};
         }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Coroutine = std::coroutine_handle<promise_type>;
+    using Coroutine = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : coroutine(std::exchange(other.coroutine, {})) {}

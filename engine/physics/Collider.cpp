@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -14,11 +15,35 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* found = PhysicsWorld::Find(GetEngine())) found->Register(*this);
+    if (PhysicsWorld* found = GetEngine().GetSystem<PhysicsWorld>()) found->Register(*this);
 }
 
 void Collider::OnDisable() {
     if (world) world->Unregister(*this);
+}
+
+Bounds Collider::WorldBounds() const {
+    Bounds local = ShapeBounds();
+    local.min += center;
+    local.max += center;
+    return local.Transformed(GetTransform().LocalToWorld());
+}
+
+Bounds CapsuleCollider::ShapeBounds() const {
+    glm::vec3 half(radius);
+    const int axis = direction == 0 || direction == 2 ? direction : 1;
+    half[axis] = std::max(radius, height * 0.5f);
+    return {-half, half};
+}
+
+Bounds MeshCollider::ShapeBounds() const {
+    if (vertices.empty()) return {};
+    Bounds box{vertices.front(), vertices.front()};
+    for (const glm::vec3& v : vertices) {
+        box.min = glm::min(box.min, v);
+        box.max = glm::max(box.max, v);
+    }
+    return box;
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(std::shared_ptr<void>&) const {

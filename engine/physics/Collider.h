@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -34,8 +35,12 @@ public:
 
     // The live body this collider is part of; null for a static collider or a trigger.
     [[nodiscard]] Rigidbody* AttachedRigidbody() const { return body; }
+    // The box around the shape in the world, as the object's transform places it.
+    [[nodiscard]] Bounds WorldBounds() const;
 
 protected:
+    // The box around the shape in local space, before center is added.
+    [[nodiscard]] virtual Bounds ShapeBounds() const = 0;
     using ShapeParams = std::array<float, 4>;
     // The numbers the shape is made from; a change of any of them rebuilds the shape.
     [[nodiscard]] virtual ShapeParams Params() const = 0;
@@ -70,6 +75,9 @@ public:
 
 protected:
     [[nodiscard]] ShapeParams Params() const override { return {size.x, size.y, size.z, 0.0f}; }
+    [[nodiscard]] Bounds ShapeBounds() const override {
+        return {-glm::abs(size) * 0.5f, glm::abs(size) * 0.5f};
+    }
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(
         std::shared_ptr<void>& storage) const override;
 };
@@ -80,6 +88,9 @@ public:
 
 protected:
     [[nodiscard]] ShapeParams Params() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+    [[nodiscard]] Bounds ShapeBounds() const override {
+        return {glm::vec3(-radius), glm::vec3(radius)};
+    }
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(
         std::shared_ptr<void>& storage) const override;
 };
@@ -96,6 +107,7 @@ protected:
     [[nodiscard]] ShapeParams Params() const override {
         return {radius, height, static_cast<float>(direction), 0.0f};
     }
+    [[nodiscard]] Bounds ShapeBounds() const override;
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(
         std::shared_ptr<void>& storage) const override;
 };
@@ -115,6 +127,7 @@ protected:
     [[nodiscard]] std::unique_ptr<btCollisionShape> MakeShape(
         std::shared_ptr<void>& storage) const override;
     [[nodiscard]] bool StaticOnly() const override { return true; }
+    [[nodiscard]] Bounds ShapeBounds() const override;
 
 private:
     std::vector<glm::vec3> vertices;

@@ -18,11 +18,6 @@ namespace {
 // Manifold points closer than this (metres, negative is overlap) count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
 
-std::vector<std::pair<const Engine*, PhysicsWorld*>>& Worlds() {
-    static std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
-    return worlds;
-}
-
 bool OnMask(const SceneObject& object, uint32_t layerMask) {
     return object.layer >= 0 && object.layer < 32 && ((layerMask >> object.layer) & 1u) != 0;
 }
@@ -39,7 +34,6 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), bullet(std::make_unique<Bullet>()) {
     bullet->world.setGravity(ToBt(gravity));
-    Worlds().emplace_back(&engine, this);
     engine.AddSystem(*this);
     // Colliders and bodies already live join now.
     for (const auto& object : engine.scene.Objects()) {
@@ -55,14 +49,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : std::vector<Collider*>(colliders)) Unregister(*collider);
     for (Rigidbody* body : std::vector<Rigidbody*>(bodies)) Unregister(*body);
     engine.RemoveSystem(*this);
-    std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
-}
-
-PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
-    for (const auto& [owner, world] : Worlds()) {
-        if (owner == &engine) return world;
-    }
-    return nullptr;
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 value) {

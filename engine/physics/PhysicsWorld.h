@@ -85,9 +85,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of an engine, or null.
-    [[nodiscard]] static PhysicsWorld* Find(const Engine& engine);
-
     void OnPhysicsStep() override;
     // Runs one fixed step now, whatever the clock says.
     void Step();

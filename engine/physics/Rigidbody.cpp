@@ -18,7 +18,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* found = PhysicsWorld::Find(GetEngine())) found->Register(*this);
+    if (PhysicsWorld* found = GetEngine().GetSystem<PhysicsWorld>()) found->Register(*this);
 }
 
 void Rigidbody::OnDisable() {

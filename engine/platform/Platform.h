@@ -5,13 +5,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
+#include "engine/platform/DataFolder.h"
 
 namespace gk {
 
@@ -51,6 +53,14 @@ public:
     [[nodiscard]] virtual bool IsHeadless() const = 0;
     // The per-user folder where saves and screenshots go. Created on first use.
     [[nodiscard]] virtual const std::filesystem::path& DataFolder() const = 0;
+    // The game's own files in the data folder (its stores, whose journals, locks and kept-aside
+    // copies begin with the same name): a name from outside that begins with one is never
+    // written.
+    void ReserveDataFileName(std::string name) { reservedDataFileNames.push_back(std::move(name)); }
+    // Writes bytes to the file named from outside beneath the data folder: never through a
+    // symbolic link, never over the game's own files, always whole (see WriteFileBeneath).
+    [[nodiscard]] std::optional<WriteError> WriteDataFile(
+        std::string_view name, std::span<const unsigned char> bytes) const;
     // Seconds since the Unix epoch: the only way game code reads the wall clock.
     [[nodiscard]] virtual double WallClock() const = 0;
     virtual bool OpenURL(std::string_view url) = 0;
@@ -58,10 +68,19 @@ public:
     [[nodiscard]] virtual Image CaptureScreen() = 0;
     // The GPU the renderer draws with; null where there is none (headless).
     [[nodiscard]] virtual RenderDevice* GetRenderDevice() { return nullptr; }
+
+private:
+    std::vector<std::string> reservedDataFileNames;
 };
 
-// Resolves a file name from outside (a script, a player) inside the data folder. Refuses an
-// empty name, an absolute path and any name with a ".." part; nothing leaves the folder.
+// The game's screen inside a window (or a device's display) of that size, in its pixels with
+// (0, 0) at the bottom left: x, y of the screen's bottom left corner, width, height. The game is
+// landscape: a window up to 4:3 is all screen; a taller one keeps the widest 4:3 band across its
+// middle, with black above and below.
+[[nodiscard]] glm::ivec4 ScreenArea(glm::ivec2 window);
+
+// Resolves a file name from outside (a script, a player) inside the data folder, by the words of
+// the name alone (RelativeDataFileName); WriteDataFile also refuses the links on the way.
 [[nodiscard]] std::optional<std::filesystem::path> ResolveInDataFolder(
     const std::filesystem::path& folder, std::string_view name);
 

@@ -27,6 +27,14 @@ float Camera::Aspect() const {
     return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
+float Camera::VerticalFieldOfView() const {
+    const float fov = std::clamp(fieldOfView, 1e-3f, 179.0f);
+    const float aspect = Aspect();
+    if (narrowestAspect <= 0.0f || aspect >= narrowestAspect) return fov;
+    const float halfWidth = std::tan(glm::radians(fov) * 0.5f) * narrowestAspect;
+    return std::clamp(glm::degrees(2.0f * std::atan(halfWidth / aspect)), 1e-3f, 179.0f);
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     // The camera's pose without its scale, inverted.
@@ -37,8 +45,8 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
     // Left-handed: what lies along +z in view space is in front of the camera.
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), Aspect(),
-                                 nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView()), Aspect(), nearClipPlane,
+                                 farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
@@ -60,7 +68,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
     const glm::vec2 size(PixelSize());
     const glm::vec2 ndc = screen / size * 2.0f - 1.0f;
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
     const glm::vec3 viewDirection(ndc.x * tanHalf * Aspect(), ndc.y * tanHalf, 1.0f);
     const Transform& t = GetTransform();
     return {t.Position(), glm::normalize(t.Rotation() * viewDirection)};

@@ -15,6 +15,10 @@ class Engine;
 class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // On a screen narrower than this (width / height) the view widens until it spans across
+    // what fieldOfView spans across at this shape: the sides of the picture stay and the top and
+    // bottom gain. 0: the vertical field of view holds on every shape.
+    float narrowestAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -24,6 +28,9 @@ public:
 
     [[nodiscard]] glm::ivec2 PixelSize() const;
     [[nodiscard]] float Aspect() const;
+    // The vertical field of view on this screen, in degrees (fieldOfView, widened on a screen
+    // narrower than narrowestAspect).
+    [[nodiscard]] float VerticalFieldOfView() const;
     [[nodiscard]] glm::mat4 ViewMatrix() const;
     [[nodiscard]] glm::mat4 ProjectionMatrix() const;
 

@@ -7,11 +7,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
 
 namespace gk {
 
 class MaterialRenderer : public Component {
 public:
+    // Where its draw goes in the frame (World, or over it).
+    DrawLayer layer = DrawLayer::World;
+
     // The material shared with other renderers; changing it changes them all.
     [[nodiscard]] const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial; }
     void SetSharedMaterial(std::shared_ptr<Material> value) {

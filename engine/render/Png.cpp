@@ -10,6 +10,19 @@
 
 namespace gk {
 
+std::vector<unsigned char> EncodePng(const Image& image) {
+    std::vector<unsigned char> bytes;
+    if (image.width <= 0 || image.height <= 0) return bytes;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<unsigned char>*>(context);
+            const auto* first = static_cast<const unsigned char*>(data);
+            out->insert(out->end(), first, first + size);
+        },
+        &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    return bytes;
+}
+
 bool WritePng(const std::filesystem::path& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0) {
         Log::Error("Cannot write an empty image to " + path.string());

@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Image.h"
 #include "engine/math/Color.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Rect.h"
 
@@ -42,10 +42,14 @@ struct FrameData {
     bool hasCamera = false;
 };
 
+// Where a draw goes in the frame: the world; over the world, depth-tested only against the
+// other draws of its layer (a gauge held before the eyes that no wall may cut); or over the UI
+// without the depth test (particles over the interface).
+enum class DrawLayer { World, OverWorld, OverInterface };
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
-    // Drawn over everything before it without the depth test (particles over the UI).
-    bool overlay = false;
+    DrawLayer layer = DrawLayer::World;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     int lightCount = 0;
@@ -75,13 +79,15 @@ struct RenderStats {
     int stateChanges = 0;
 };
 
-// A frame: BeginFrame, the 3D view's draws, EndScene, then the UI and the overlay draws at the
-// screen's size, EndFrame.
+// A frame: BeginFrame, the 3D view's draws (ClearDepth before those over the world), EndScene, then
+// the UI and the overlay draws at the screen's size, EndFrame.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual void BeginFrame(const FrameData& frame) = 0;
     virtual void Draw(const DrawItem& item) = 0;
+    // Forgets the depth drawn so far: what follows is drawn over it.
+    virtual void ClearDepth() = 0;
     // The 3D view is done: drawn at a scale below 1, it is now stretched over the screen.
     virtual void EndScene() = 0;
     // The UI over what was drawn so far: blended, no depth, the batches in order.

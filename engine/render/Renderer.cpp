@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
@@ -21,12 +22,6 @@
 
 namespace gk {
 namespace {
-
-std::mutex registryMutex;
-std::unordered_map<const Engine*, Renderer*>& Registry() {
-    static std::unordered_map<const Engine*, Renderer*> registry;
-    return registry;
-}
 
 std::shared_ptr<Material> GlyphMaterial(const std::shared_ptr<Texture>& atlas, bool fogged) {
     auto material = Material::UnlitTransparent("Text");
@@ -84,24 +79,12 @@ void RadialFill(Renderer::UiFrame& out, Rect r, float amount, glm::vec2 uvMin, g
 
 Renderer::Renderer(Engine& owner) : engine(owner) {
     engine.AddSystem(*this);
-    {
-        std::lock_guard lock(registryMutex);
-        Registry()[&engine] = this;
-    }
     textMaterial = GlyphMaterial(font.AtlasTexture(), true);
     unfoggedTextMaterial = GlyphMaterial(font.AtlasTexture(), false);
 }
 
 Renderer::~Renderer() {
     engine.RemoveSystem(*this);
-    std::lock_guard lock(registryMutex);
-    Registry().erase(&engine);
-}
-
-Renderer* Renderer::Of(const Engine& engine) {
-    std::lock_guard lock(registryMutex);
-    const auto found = Registry().find(&engine);
-    return found == Registry().end() ? nullptr : found->second;
 }
 
 TextureId Renderer::RegisterTexture(std::shared_ptr<Texture> texture) {
@@ -185,14 +168,20 @@ void Renderer::OnRenderStep() {
 
     if (!device) return;
     device->BeginFrame(frame);
-    for (const DrawItem& item : draws) {
-        if (!item.overlay) device->Draw(item);
-    }
+    auto drawLayer = [&](DrawLayer layer) {
+        bool first = true;
+        for (const DrawItem& item : draws) {
+            if (item.layer != layer) continue;
+            if (first && layer == DrawLayer::OverWorld) device->ClearDepth();
+            first = false;
+            device->Draw(item);
+        }
+    };
+    drawLayer(DrawLayer::World);
+    drawLayer(DrawLayer::OverWorld);
     device->EndScene();
     if (!lastUi.batches.empty()) device->DrawUi(lastUi.vertices, lastUi.batches);
-    for (const DrawItem& item : draws) {
-        if (item.overlay) device->Draw(item);
-    }
+    drawLayer(DrawLayer::OverInterface);
     device->EndFrame();
     stats = device->LastFrameStats();
 }
@@ -285,7 +274,7 @@ void Renderer::BuildGeneratedMeshes(const FrameData& frame) {
         ParticleMesh& entry = particleMeshes[system];
         if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
         entry.material = system->SharedMaterial();
-        entry.overlay = system->sortingLayer > 0;
+        entry.layer = system->sortingLayer > 0 ? DrawLayer::OverInterface : system->layer;
         entry.frame = frameCount;
         BuildParticleMesh(*system, frame, *entry.mesh);
     }
@@ -355,15 +344,21 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     const Frustum frustum(frame.projection * frame.view);
     std::vector<Candidate> candidates;
     auto add = [&](const Mesh* mesh, const Material* material, const glm::mat4& model,
-                   bool overlay) {
+                   DrawLayer layer) {
         if (!mesh || !material || mesh->IndexCount() == 0) return;
+        // A cut-out whose cut-off lies above every alpha its texture and tint give shows nothing.
+        if (material->renderQueue == RenderQueue::Cutout) {
+            const Texture* texture = material->MainTexture().get();
+            const float most = (texture ? texture->MaxAlpha() : 1.0f) * material->Tint().a;
+            if (most < material->Cutoff()) return;
+        }
         const Bounds bounds = Bounds{mesh->BoundsMin(), mesh->BoundsMax()}.Transformed(model);
         if (frame.hasCamera && !frustum.Intersects(bounds)) return;
         Candidate c;
         c.item.mesh = mesh;
         c.item.material = material;
         c.item.model = model;
-        c.item.overlay = overlay;
+        c.item.layer = layer;
         c.bounds = bounds;
         c.centre = glm::vec3(model * glm::vec4(mesh->BoundsCenter(), 1.0f));
         c.distance = glm::distance(c.centre, frame.cameraPosition);
@@ -372,20 +367,20 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
     for (MeshRenderer* renderer : engine.scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled()) continue;
         add(renderer->mesh.get(), renderer->DrawnMaterial(),
-            renderer->GetTransform().LocalToWorld(), false);
+            renderer->GetTransform().LocalToWorld(), renderer->layer);
     }
     for (TextMesh* text : engine.scene.FindObjectsOfType<TextMesh>()) {
         if (!text->IsActiveAndEnabled()) continue;
         add(text->BuiltMesh().get(), text->fogged ? textMaterial.get() : unfoggedTextMaterial.get(),
-            text->GetTransform().LocalToWorld(), false);
+            text->GetTransform().LocalToWorld(), DrawLayer::World);
     }
     for (SpriteRenderer* sprite : engine.scene.FindObjectsOfType<SpriteRenderer>()) {
         if (!sprite->IsActiveAndEnabled()) continue;
         add(sprite->BuiltMesh().get(), sprite->DrawnMaterial(),
-            sprite->GetTransform().LocalToWorld(), false);
+            sprite->GetTransform().LocalToWorld(), sprite->layer);
     }
     for (const auto& [system, entry] : particleMeshes) {
-        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.overlay);
+        add(entry.mesh.get(), entry.material.get(), glm::mat4(1.0f), entry.layer);
     }
 
     // A light whose range ends before the draw's bounds adds nothing to any of its pixels (its
@@ -414,14 +409,25 @@ std::vector<DrawItem> Renderer::CollectDraws(const FrameData& frame) const {
         c.item.lightCount = static_cast<int>(count);
     }
 
-    // Opaque and cutout: grouped by material (fewer state changes), near to far within it;
-    // transparent: far to near so that each blends over what lies behind it.
+    // Opaque and cutout: grouped by material (fewer state changes), the groups from the one with
+    // the nearest draw on (what lies behind is then mostly turned away by the depth test before
+    // it is shaded), near to far within each; transparent: far to near so that each blends over
+    // what lies behind it.
+    std::unordered_map<const Material*, float> nearest;
+    for (const Candidate& c : candidates) {
+        auto [at, added] = nearest.try_emplace(c.item.material, c.distance);
+        if (!added) at->second = std::min(at->second, c.distance);
+    }
     std::stable_sort(
-        candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
             const RenderQueue qa = a.item.material->renderQueue, qb = b.item.material->renderQueue;
             if (qa != qb) return qa < qb;
             if (qa == RenderQueue::Transparent) return a.distance > b.distance;
-            if (a.item.material != b.item.material) return a.item.material < b.item.material;
+            if (a.item.material != b.item.material) {
+                const float na = nearest[a.item.material], nb = nearest[b.item.material];
+                if (na != nb) return na < nb;
+                return a.item.material < b.item.material;
+            }
             if (a.item.mesh != b.item.mesh) return a.item.mesh < b.item.mesh;
             return a.distance < b.distance;
         });

@@ -53,9 +53,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer drawing this engine's frames; null when it has none.
-    [[nodiscard]] static Renderer* Of(const Engine& engine);
-
     // Builds each frame's draw list, meshes and UI even without a GPU (tests of what would be
     // drawn); headless runs otherwise skip the work.
     bool prepareWithoutDevice = false;
@@ -118,7 +115,7 @@ private:
     struct ParticleMesh {
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;
-        bool overlay = false;
+        DrawLayer layer = DrawLayer::World;
         uint64_t frame = 0;
     };
     [[nodiscard]] float ChooseScale();

@@ -71,6 +71,16 @@ std::shared_ptr<Texture> Make(int size, Shade&& shade) {
 
 }  // namespace
 
+float Texture::MaxAlpha() const {
+    if (maxAlphaVersion != version) {
+        uint8_t most = 0;
+        for (size_t i = 3; i < image.rgba.size(); i += 4) most = std::max(most, image.rgba[i]);
+        maxAlpha = image.rgba.empty() ? 1.0f : static_cast<float>(most) / 255.0f;
+        maxAlphaVersion = version;
+    }
+    return maxAlpha;
+}
+
 namespace ProceduralTexture {
 
 std::shared_ptr<Texture> Noise(int size, uint32_t seed, Color dark, Color light) {

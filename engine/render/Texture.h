@@ -6,8 +6,8 @@
 
 #include "engine/render/RenderVersion.h"
 
+#include "engine/core/Image.h"
 #include "engine/math/Color.h"
-#include "engine/render/Image.h"
 
 namespace gk {
 
@@ -28,9 +28,13 @@ public:
     // Call after changing the pixels: the GPU copy is made again on the next draw.
     void MarkChanged() { version = NextRenderVersion(); }
     [[nodiscard]] uint64_t Version() const { return version; }
+    // The largest alpha of its pixels, 0..1 (read again after MarkChanged).
+    [[nodiscard]] float MaxAlpha() const;
 
 private:
     uint64_t version = NextRenderVersion();
+    mutable uint64_t maxAlphaVersion = 0;
+    mutable float maxAlpha = 1.0f;
 };
 
 // The next smaller copy of a picture for surfaces seen from afar: half its size on each axis

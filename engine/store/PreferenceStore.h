@@ -4,13 +4,19 @@
 //
 // Contract:
 // - Open reads the whole file into memory. Every read answers from memory and sees writes that
-//   have not been flushed yet.
+//   have not been flushed yet. Open logs nothing: its result carries the one line to show.
 // - Set/Delete calls collect in memory; Flush writes all of them in one transaction, so the file
 //   holds either the record before the flush or the one after it, never a mix, whatever moment a
 //   crash or a power cut strikes.
 // - A failed Flush (full disk, read-only folder) logs one line, returns false and keeps every
 //   pending write; the file keeps the last good record and the next Flush tries again.
-// - A damaged file is never deleted or overwritten: it is renamed aside and the store starts empty.
+// - Open trusts nothing in the file: it must pass SQLite's full integrity check and hold exactly
+//   the store's own table (or nothing, as a new file does). Anything else is damaged. A damaged
+//   file is never deleted or overwritten: it is renamed aside, and the rows that can still be
+//   read from it (per key the newest, the one with the highest rowid) are carried into a new
+//   store at once.
+// - A file that can be read but not written (a read-only file or folder) is loaded as it is and
+//   never written: Flush returns false without a line, as the open has said it once.
 // - One running copy of the game owns a store; a second one gets Locked and must not touch it.
 // - Keys() lists keys in insertion order: the order in which each key was first set, where a key
 //   that is deleted and set again moves to the end. The order survives Flush and a reopen.
@@ -30,9 +36,15 @@ namespace gk {
 
 class PreferenceStore {
 public:
+    // What the caller means to do with the file. ReadOnly opens without writing anything, not
+    // even a lock file; a missing file is then an empty store.
+    enum class Access { ReadWrite, ReadOnly };
+
     enum class OpenStatus {
         Ok,                // the file was read (or created empty)
-        DamagedKeptAside,  // the file was damaged; it was renamed aside and the store starts empty
+        DamagedKeptAside,  // the file was damaged; it was renamed aside and its readable entries
+                           // carried into a new one
+        ReadOnly,          // the file was read but cannot be written: Flush always fails
         Locked,            // another running copy of the game holds the store; nothing was touched
         Error,             // the folder or file could not be used; the store works in memory only
     };
@@ -44,15 +56,24 @@ public:
 
         [[nodiscard]] bool IsOk() const { return status == OpenStatus::Ok; }
     };
+    // Whether the result has something to tell: not when all went well, nor when a store that
+    // was asked only to read was read (or found missing).
+    [[nodiscard]] static bool ShouldReport(const OpenResult& result, Access access) {
+        return !result.IsOk() &&
+               !(access == Access::ReadOnly && result.status == OpenStatus::ReadOnly);
+    }
 
     PreferenceStore();
     ~PreferenceStore();  // closes without flushing; unflushed writes are dropped
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    [[nodiscard]] OpenResult Open(const std::string& path);  // closes any open file first
+    // Closes any open file first.
+    [[nodiscard]] OpenResult Open(const std::string& path, Access access = Access::ReadWrite);
     void Close();  // drops unflushed writes, frees the lock
     [[nodiscard]] bool IsOpen() const { return db != nullptr; }
+    // The file was loaded but will not be written (OpenStatus::ReadOnly).
+    [[nodiscard]] bool IsReadOnly() const { return readOnly; }
 
     [[nodiscard]] bool HasKey(std::string_view key) const;
     [[nodiscard]] std::string GetString(std::string_view key,
@@ -84,11 +105,32 @@ private:
         Delete,  // the key was removed
     };
 
-    OpenResult OpenLocked(const std::string& path);
-    bool AcquireLock(const std::string& path, OpenResult& result);
+    // A row read from a damaged file.
+    struct Salvaged {
+        int64_t order;
+        std::string key;
+        std::string value;
+    };
+    // What could be read from a damaged file, and what could not.
+    struct Salvage {
+        std::vector<Salvaged> rows;  // per key the newest, oldest first
+        size_t olderCopies = 0;      // rows of a key that a newer one replaced
+        size_t emptyRows = 0;        // rows without a text key and a text value
+        bool tableRead = false;      // a preference table was found and read
+        bool unreadablePages = false;
+
+        [[nodiscard]] std::string LossText() const;  // what could not be carried over
+    };
+
+    OpenResult OpenChecked(const std::string& path, Access access);
+    bool AcquireLock(const std::string& path, bool writable, OpenResult& result);
     void ReleaseLock();
-    int OpenDatabase(const std::string& path, std::string& error);
+    int OpenDatabase(const std::string& path, bool writable, std::string& error);
+    int CheckFile(std::string& error);
     int LoadEntries(std::string& error);
+    int MakeWritable(bool createSchema, std::string& error);
+    static Salvage SalvageRows(const std::string& path);
+    int WriteSalvaged(const Salvage& salvage, std::string& error);
     bool KeepAside(const std::string& path, std::string& asidePath, std::string& error);
     void CloseDatabase();
     bool WritePending(std::string& error);
@@ -97,6 +139,8 @@ private:
 
     sqlite3* db = nullptr;
     int lockFd = -1;
+    bool readOnly = false;
+    bool schemaPresent = false;  // the file holds the store's table (a new file does not yet)
     std::string path;
     std::list<Entry> entries;  // the store as the game sees it, in insertion order
     std::unordered_map<std::string, std::list<Entry>::iterator> index;

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace gk::content {
 

@@ -39,6 +39,80 @@ Image Warning() {
     return canvas.ToImage();
 }
 
+// The red warnings: an octagon, like a stop sign, with a double bar, so that it reads apart from
+// the yellow triangle without its colour.
+Image Danger() {
+    IconCanvas canvas(kIconSize, kIconSize, 13);
+    std::vector<glm::vec2> corners;
+    for (int i = 0; i < 8; ++i) corners.push_back(Dir(22.5f + 45.0f * i) * 0.9f);
+    const Sdf plate = Polygon(std::move(corners));
+    canvas.Fill(Cut(plate, 13), 0.95f);
+    canvas.Shade(Outline(Grow(plate, -0.12f), 0.022f), 0.62f);
+    Sdf marks = Circle({-0.2f, -0.42f}, 0.09f);
+    for (float x : {-0.2f, 0.2f}) {
+        const Sdf bar = Grow(
+            Polygon(
+                {{x - 0.08f, 0.46f}, {x + 0.08f, 0.46f}, {x + 0.03f, -0.2f}, {x - 0.03f, -0.2f}}),
+            0.02f);
+        marks = Union(Union(marks, bar), Circle({x, -0.42f}, 0.09f));
+    }
+    canvas.Cut(Cut(marks, 14, 0.012f));
+    canvas.Wear(0.5f);
+    return canvas.ToImage();
+}
+
+// The dig reminder: a pick over a broken stone.
+Image Pickaxe() {
+    IconCanvas canvas(kIconSize, kIconSize, 15);
+    const Sdf haft = Segment({-0.62f, -0.7f}, {0.42f, 0.5f}, 0.07f);
+    const Sdf head =
+        Union(Arc({0.42f, 0.1f}, 0.55f, 35.0f, 140.0f, 0.08f), Circle({0.44f, 0.62f}, 0.1f));
+    canvas.Fill(Cut(Union(haft, head), 15, 0.015f), 0.95f);
+    const Sdf stone =
+        Grow(Polygon({{0.1f, -0.86f}, {0.82f, -0.8f}, {0.7f, -0.36f}, {0.28f, -0.3f}}), 0.04f);
+    canvas.Fill(Cut(stone, 16, 0.03f), 0.7f);
+    canvas.Cut(Segment({0.42f, -0.34f}, {0.5f, -0.82f}, 0.02f));
+    canvas.Wear(0.4f);
+    return canvas.ToImage();
+}
+
+// The bomb's clock running out: an hourglass with the last sand falling.
+Image Hourglass() {
+    IconCanvas canvas(kIconSize, kIconSize, 17);
+    const Sdf glass =
+        Union(Polygon({{-0.5f, 0.72f}, {0.5f, 0.72f}, {0.06f, 0.02f}, {-0.06f, 0.02f}}),
+              Polygon({{-0.06f, -0.02f}, {0.06f, -0.02f}, {0.5f, -0.72f}, {-0.5f, -0.72f}}));
+    const Sdf frame = Union(RoundedBox({0.0f, 0.82f}, {0.66f, 0.09f}, 0.03f),
+                            RoundedBox({0.0f, -0.82f}, {0.66f, 0.09f}, 0.03f));
+    canvas.Fill(Cut(Union(Outline(Grow(glass, 0.03f), 0.05f), frame), 17, 0.012f), 0.95f);
+    canvas.Fill(Polygon({{-0.34f, -0.68f}, {0.34f, -0.68f}, {0.0f, -0.4f}}), 0.85f);
+    canvas.Fill(Segment({0.0f, -0.02f}, {0.0f, -0.38f}, 0.02f), 0.85f);
+    canvas.Wear(0.35f);
+    return canvas.ToImage();
+}
+
+// Over the mouth of a tunnel whose torch is out: a flame struck through.
+Image TorchOut() {
+    IconCanvas canvas(kIconSize, kIconSize, 19);
+    const Sdf flame =
+        Union(Intersect(Circle({-0.35f, -0.05f}, 0.75f), Circle({0.35f, -0.05f}, 0.75f)),
+              Circle({0.0f, -0.35f}, 0.42f));
+    canvas.Fill(Cut(Intersect(flame, RoundedBox({0.0f, -0.05f}, {0.6f, 0.85f}, 0.0f)), 19), 0.9f);
+    canvas.Cut(Intersect(Circle({-0.15f, 0.0f}, 0.4f), Circle({0.15f, 0.0f}, 0.4f)));
+    canvas.Cut(Segment({-0.8f, -0.8f}, {0.8f, 0.8f}, 0.14f));
+    canvas.Fill(Cut(Segment({-0.78f, -0.78f}, {0.78f, 0.78f}, 0.07f), 20, 0.01f), 1.0f);
+    canvas.Wear(0.35f);
+    return canvas.ToImage();
+}
+
+// The frame a hint draws round the control it teaches: a bright, rough-edged border.
+Image HintFrame() {
+    IconCanvas canvas(192, 128, 23);
+    const Sdf box = RoundedBox({0.0f, 0.0f}, {1.42f, 0.9f}, 0.26f);
+    canvas.Fill(Cut(Outline(box, 0.06f), 23, 0.012f), 1.0f);
+    return canvas.ToImage();
+}
+
 Image Bomb() {
     IconCanvas canvas(kIconSize, kIconSize, 21);
     const glm::vec2 centre{-0.12f, -0.2f};
@@ -181,6 +255,11 @@ const std::vector<std::pair<std::string, std::function<Image()>>>& Makers() {
     static const std::vector<std::pair<std::string, std::function<Image()>>> makers{
         {"button", Button},
         {"warning", Warning},
+        {"danger", Danger},
+        {"pickaxe", Pickaxe},
+        {"hourglass", Hourglass},
+        {"torchOut", TorchOut},
+        {"hintFrame", HintFrame},
         {"bomb", Bomb},
         {"arrowLeft", [] { return Arrow(180.0f, 71); }},
         {"arrowDown", [] { return Arrow(270.0f, 72); }},

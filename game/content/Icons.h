@@ -1,14 +1,15 @@
 #pragma once
 // The night HUD's icons, painted by code with IconCanvas: white, worn shapes that the UI images
-// tint (a fuel can, a bomb with its fuse, a warning sign, arrows, a staring eye, a pointing
-// hand, the dawn of the escape, a control's plate). Register hands the renderer a maker for
-// each, so an icon is painted only when something first draws it.
+// tint (a fuel can, a bomb with its fuse, the yellow triangle and red octagon of the warnings, the
+// pick, the hourglass and the struck-out flame they carry, a hint's frame, arrows, a staring eye,
+// a pointing hand, the dawn of the escape, a control's plate). Register hands the renderer a maker
+// for each, so an icon is painted only when something first draws it.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace gk {
 class Renderer;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Aside.h"
+#include "engine/core/Work.h"
 #include "game/content/Sounds.h"
 
 namespace gk::content {
@@ -16,15 +16,16 @@ std::unique_ptr<NightAssets>& Made() {
     return made;
 }
 
-// A clip that stands for the one work makes aside, so that the scene is built meanwhile.
+// A clip that stands for the one work makes beside the frame loop, so that the scene is built
+// meanwhile.
 Clip Later(const char* name, Clip (*work)()) {
-    const auto made = Aside<Clip>::Run(work);
+    const auto made = StartWork(work);
     return AudioClip::Later(name, [made] { return made.Get(); });
 }
 
 // Four clips the work makes in one go, named as it names them.
 Clips Later(const char* name, bool numbered, Clips (*work)()) {
-    const auto made = Aside<Clips>::Run(work);
+    const auto made = StartWork(work);
     Clips clips;
     for (size_t i = 0; i < 4; ++i) {
         const std::string named = numbered ? name + std::to_string(i + 1) : std::string(name);
@@ -41,22 +42,22 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
     if (made) return *made;
     made = std::make_unique<NightAssets>();
     NightAssets& a = *made;
-    // Each is a pure function of its seed and touches nothing shared, so they are made aside,
-    // side by side. The textures go first: the scene's materials take them now. The sounds
-    // follow in the order a night needs them (the fires burn and the torches catch from its
+    // Each is a pure function of its seed and touches nothing shared, so they are made side by
+    // side beside the frame loop. The textures go first: the scene's materials take them now. The
+    // sounds follow in the order a night needs them (the fires burn and the torches catch from its
     // start); the scene is built with clips that stand for them, and a sound's first play waits
     // only for its own.
-    auto rock = Aside<std::shared_ptr<Texture>>::Run(
-        [&t] { return ProceduralTexture::Rock(t.textureSize, t.rockTextureSeed); });
-    auto mud = Aside<std::shared_ptr<Texture>>::Run([&t] {
+    auto rock =
+        StartWork([&t] { return ProceduralTexture::Rock(t.textureSize, t.rockTextureSeed); });
+    auto mud = StartWork([&t] {
         return ProceduralTexture::Noise(t.textureSize, t.mudTextureSeed, {0.05f, 0.045f, 0.04f, 1},
                                         {0.22f, 0.19f, 0.16f, 1});
     });
-    auto wood = Aside<std::shared_ptr<Texture>>::Run(
-        [&t] { return ProceduralTexture::Wood(t.textureSize, t.woodTextureSeed); });
-    auto rust = Aside<std::shared_ptr<Texture>>::Run(
-        [&t] { return ProceduralTexture::Rust(t.textureSize / 2, t.rustTextureSeed); });
-    auto cloth = Aside<std::shared_ptr<Texture>>::Run([] {
+    auto wood =
+        StartWork([&t] { return ProceduralTexture::Wood(t.textureSize, t.woodTextureSeed); });
+    auto rust =
+        StartWork([&t] { return ProceduralTexture::Rust(t.textureSize / 2, t.rustTextureSeed); });
+    auto cloth = StartWork([] {
         return ProceduralTexture::Noise(32, 77, {0.12f, 0.1f, 0.08f, 1}, {0.28f, 0.24f, 0.2f, 1});
     });
     // One variant per torch, each from a seed of its own.

@@ -1,7 +1,7 @@
 #pragma once
 // The night's sounds and textures, made by code from fixed seeds. They are the same every time,
 // so they are made once, on the first night of a run, and a retry or the next night shares them.
-// They are made aside (engine/core/Aside.h) while the scene is built: the textures are there
+// They are made beside it (engine/core/Work.h) while the scene is built: the textures are there
 // when Get returns, the sounds are clips that stand for them until they are first played.
 
 #include <memory>

@@ -3,158 +3,335 @@
 namespace gk::content {
 namespace {
 
-// One record from its parts. The rows read like the record, so each night is one block below.
-NightSettings Night(float fuelAmount, float fuelAddIncrement, float fuelExtraMin,
-                    float fuelExtraMax, float fuelExtraTreshold, bool varied, float startFuel,
-                    std::array<float, 4> startFuels, std::array<float, 4> capacities,
-                    std::array<float, 4> consumptions) {
-    NightSettings n;
-    n.fuelAmount = fuelAmount;
-    n.fuelAddIncrement = fuelAddIncrement;
-    n.fuelExtraConsumptionMin = fuelExtraMin;
-    n.fuelExtraConsumptionMax = fuelExtraMax;
-    n.fuelExtraTreshold = fuelExtraTreshold;
-    n.torchVariedCapacities = varied;
-    n.torchStartFuel = startFuel;
-    n.torchStartFuel1 = startFuels[0];
-    n.torchStartFuel2 = startFuels[1];
-    n.torchStartFuel3 = startFuels[2];
-    n.torchStartFuel4 = startFuels[3];
-    n.torch1Capacity = capacities[0];
-    n.torch1Consumption = consumptions[0];
-    n.torch2Capacity = capacities[1];
-    n.torch2Consumption = consumptions[1];
-    n.torch3Capacity = capacities[2];
-    n.torch3Consumption = consumptions[2];
-    n.torch4Capacity = capacities[3];
-    n.torch4Consumption = consumptions[3];
-    return n;
-}
-
-void Wind(NightSettings& n, float delayMin, float delayMax, float chance) {
-    n.torchOffDelayMin = delayMin;
-    n.torchOffDelayMax = delayMax;
-    n.torchOffChance = chance;
-    n.torchOffSecondChance = 0;
-}
-
-void Air(NightSettings& n, float start, float capacity, float usage, float generatedMin,
-         float generatedMax, float yellow, float red) {
-    n.oxygenStartValue = start;
-    n.oxygenCapacity = capacity;
-    n.oxygenBaseUsage = usage;
-    n.oxygenGeneratedMin = generatedMin;
-    n.oxygenGeneratedMax = generatedMax;
-    n.oxygenYellowWarningTreshold = yellow;
-    n.oxygenRedWarningTreshold = red;
-}
-
-void VentEngine(NightSettings& n, float capacity, float startDrainMin, float startDrainMax,
-                float recharge, float drain, float drainIncrement, float fanDrain,
-                float fanStartRatio, float fanRatio, float fanMax, float fan1Speed,
-                float fan2Speed) {
-    n.powerCapacity = capacity;
-    n.powerStartDrainMin = startDrainMin;
-    n.powerStartDrainMax = startDrainMax;
-    n.powerRecharge = recharge;
-    n.powerDrain = drain;
-    n.powerDrainIncrement = drainIncrement;
-    n.powerFanDrain = fanDrain;
-    n.powerFanStartRatio = fanStartRatio;
-    n.powerFanRatio = fanRatio;
-    n.powerFanMax = fanMax;
-    n.fan1MaxSpeed = fan1Speed;
-    n.fan2MaxSpeed = fan2Speed;
-}
-
-void Dig(NightSettings& n, int bombTimer, int totalBlocks, int blockLives, int crackEffect,
-         float hitSpeed, float afterHitDelay, float critChance) {
-    n.bombTimer = bombTimer;
-    n.totalBlocks = totalBlocks;
-    n.blockLives = blockLives;
-    n.blockCrackEffect = crackEffect;
-    n.pickAxeHitSpeed = hitSpeed;
-    n.pickAxeAfterHitDelay = afterHitDelay;
-    n.blockCritChance = critChance;
-}
-
-void Monster(NightSettings& n, float increment, float tunnelsDecrement, float torchMin,
-             float torchMax, float torchTreshold, float scareOff, float scareOffBonus,
-             float scareOffDelay, float scareTreshold, float scareChance, float scareTimer) {
-    n.monsterMeterIncrement = increment;
-    n.monsterMeterTunnelsDecrement = tunnelsDecrement;
-    n.monsterMeterTorchMinIncrement = torchMin;
-    n.monsterMeterTorchMaxIncrement = torchMax;
-    n.monsterMeterTorchTreshold = torchTreshold;
-    n.monsterMeterScareOff = scareOff;
-    n.monsterMeterScareOffBonus = scareOffBonus;
-    n.monsterMeterScareOffDelay = scareOffDelay;
-    n.monsterMeterScareTreshold = scareTreshold;
-    n.monsterMeterScareChance = scareChance;
-    n.monsterMeterScareTimer = scareTimer;
-}
-
-std::array<NightSettings, kNightCount> MakeRecords() {
-    std::array<NightSettings, kNightCount> nights;
-
+// The five records in night order, every value by its name.
+const std::array<NightSettings, kNightCount> kRecords{{
     // Night 1: a deep fuel stock, full torches burning slowly, rare gusts, air that lasts and a
     // battery that forgives long cranking; a short wall of soft rock; the monster is slow to wake.
-    nights[0] = Night(1000, 15, 0, 1, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
-                      {0.35f, 0.35f, 0.35f, 0.35f});
-    Wind(nights[0], 40, 70, 35);
-    Air(nights[0], 100, 100, 0.5f, 1, 3.5f, 50, 25);
-    VentEngine(nights[0], 100, 40, 65, 2, 1.25f, 0.05f, 0.4f, 0.35f, 0.6f, 2, 360, 300);
-    Dig(nights[0], 300, 4, 3, 1, 0.5f, 0.25f, 10);
-    Monster(nights[0], 0.08f, 0.1f, 0.05f, 0.3f, 30, 20, 10, 6, 80, 20, 8);
-
+    {
+        .fuelAmount = 1000,
+        .fuelAddIncrement = 15,
+        .fuelExtraConsumptionMin = 0,
+        .fuelExtraConsumptionMax = 1,
+        .fuelExtraTreshold = 70,
+        .torchVariedCapacities = false,
+        .torchStartFuel = 100,
+        .torchStartFuel1 = 100,
+        .torchStartFuel2 = 100,
+        .torchStartFuel3 = 100,
+        .torchStartFuel4 = 100,
+        .torch1Capacity = 100,
+        .torch1Consumption = 0.35f,
+        .torch2Capacity = 100,
+        .torch2Consumption = 0.35f,
+        .torch3Capacity = 100,
+        .torch3Consumption = 0.35f,
+        .torch4Capacity = 100,
+        .torch4Consumption = 0.35f,
+        .torchOffDelayMin = 40,
+        .torchOffDelayMax = 70,
+        .torchOffChance = 35,
+        .torchOffSecondChance = 0,  // read by nothing
+        .oxygenStartValue = 100,
+        .oxygenCapacity = 100,
+        .oxygenBaseUsage = 0.5f,
+        .oxygenGeneratedMin = 1,
+        .oxygenGeneratedMax = 3.5f,
+        .oxygenYellowWarningTreshold = 50,
+        .oxygenRedWarningTreshold = 25,
+        .powerCapacity = 100,
+        .powerStartDrainMin = 40,
+        .powerStartDrainMax = 65,
+        .powerRecharge = 2,
+        .powerDrain = 1.25f,
+        .powerDrainIncrement = 0.05f,
+        .powerFanDrain = 0.4f,
+        .powerFanStartRatio = 0.35f,
+        .powerFanRatio = 0.6f,
+        .powerFanMax = 2,
+        .fan1MaxSpeed = 360,
+        .fan2MaxSpeed = 300,
+        .bombTimer = 300,
+        .totalBlocks = 4,
+        .blockLives = 3,
+        .blockCrackEffect = 1,
+        .pickAxeHitSpeed = 0.5f,
+        .pickAxeAfterHitDelay = 0.25f,
+        .blockCritChance = 10,
+        .monsterMeterIncrement = 0.08f,
+        .monsterMeterTunnelsDecrement = 0.1f,
+        .monsterMeterTorchMinIncrement = 0.05f,
+        .monsterMeterTorchMaxIncrement = 0.3f,
+        .monsterMeterTorchTreshold = 30,
+        .monsterMeterScareOff = 20,
+        .monsterMeterScareOffBonus = 10,
+        .monsterMeterScareOffDelay = 6,
+        .monsterMeterScareTreshold = 80,
+        .monsterMeterScareChance = 20,
+        .monsterMeterScareTimer = 8,
+    },
     // Night 2: less spare fuel and torches that burn faster; gusts twice as likely; the wall is
     // deeper and a block takes a hit more.
-    nights[1] = Night(850, 14, 0, 1.2f, 70, false, 100, {100, 100, 100, 100}, {100, 100, 100, 100},
-                      {0.45f, 0.45f, 0.45f, 0.45f});
-    Wind(nights[1], 30, 60, 50);
-    Air(nights[1], 95, 100, 0.6f, 1, 3.4f, 50, 25);
-    VentEngine(nights[1], 100, 42, 67, 1.9f, 1.3f, 0.055f, 0.45f, 0.35f, 0.6f, 2, 380, 320);
-    Dig(nights[1], 330, 6, 4, 1, 0.5f, 0.25f, 9);
-    Monster(nights[1], 0.1f, 0.1f, 0.06f, 0.35f, 32, 20, 10, 6, 78, 25, 8);
-
+    {
+        .fuelAmount = 850,
+        .fuelAddIncrement = 14,
+        .fuelExtraConsumptionMin = 0,
+        .fuelExtraConsumptionMax = 1.2f,
+        .fuelExtraTreshold = 70,
+        .torchVariedCapacities = false,
+        .torchStartFuel = 100,
+        .torchStartFuel1 = 100,
+        .torchStartFuel2 = 100,
+        .torchStartFuel3 = 100,
+        .torchStartFuel4 = 100,
+        .torch1Capacity = 100,
+        .torch1Consumption = 0.45f,
+        .torch2Capacity = 100,
+        .torch2Consumption = 0.45f,
+        .torch3Capacity = 100,
+        .torch3Consumption = 0.45f,
+        .torch4Capacity = 100,
+        .torch4Consumption = 0.45f,
+        .torchOffDelayMin = 30,
+        .torchOffDelayMax = 60,
+        .torchOffChance = 50,
+        .torchOffSecondChance = 0,  // read by nothing
+        .oxygenStartValue = 95,
+        .oxygenCapacity = 100,
+        .oxygenBaseUsage = 0.6f,
+        .oxygenGeneratedMin = 1,
+        .oxygenGeneratedMax = 3.4f,
+        .oxygenYellowWarningTreshold = 50,
+        .oxygenRedWarningTreshold = 25,
+        .powerCapacity = 100,
+        .powerStartDrainMin = 42,
+        .powerStartDrainMax = 67,
+        .powerRecharge = 1.9f,
+        .powerDrain = 1.3f,
+        .powerDrainIncrement = 0.055f,
+        .powerFanDrain = 0.45f,
+        .powerFanStartRatio = 0.35f,
+        .powerFanRatio = 0.6f,
+        .powerFanMax = 2,
+        .fan1MaxSpeed = 380,
+        .fan2MaxSpeed = 320,
+        .bombTimer = 330,
+        .totalBlocks = 6,
+        .blockLives = 4,
+        .blockCrackEffect = 1,
+        .pickAxeHitSpeed = 0.5f,
+        .pickAxeAfterHitDelay = 0.25f,
+        .blockCritChance = 9,
+        .monsterMeterIncrement = 0.1f,
+        .monsterMeterTunnelsDecrement = 0.1f,
+        .monsterMeterTorchMinIncrement = 0.06f,
+        .monsterMeterTorchMaxIncrement = 0.35f,
+        .monsterMeterTorchTreshold = 32,
+        .monsterMeterScareOff = 20,
+        .monsterMeterScareOffBonus = 10,
+        .monsterMeterScareOffDelay = 6,
+        .monsterMeterScareTreshold = 78,
+        .monsterMeterScareChance = 25,
+        .monsterMeterScareTimer = 8,
+    },
     // Night 3: the torches start uneven and one is small, so the player must watch them apart;
     // the air thins quicker and the battery recharges slower.
-    nights[2] = Night(750, 12, 0.1f, 1.4f, 72, true, 90, {100, 70, 90, 60}, {100, 80, 100, 90},
-                      {0.5f, 0.55f, 0.5f, 0.55f});
-    Wind(nights[2], 25, 50, 60);
-    Air(nights[2], 90, 100, 0.7f, 0.9f, 3.3f, 55, 28);
-    VentEngine(nights[2], 100, 45, 70, 1.75f, 1.35f, 0.06f, 0.5f, 0.33f, 0.58f, 2, 400, 340);
-    Dig(nights[2], 360, 8, 4, 2, 0.55f, 0.28f, 8);
-    Monster(nights[2], 0.12f, 0.09f, 0.07f, 0.4f, 35, 18, 9, 7, 75, 30, 7);
-
+    {
+        .fuelAmount = 750,
+        .fuelAddIncrement = 12,
+        .fuelExtraConsumptionMin = 0.1f,
+        .fuelExtraConsumptionMax = 1.4f,
+        .fuelExtraTreshold = 72,
+        .torchVariedCapacities = true,
+        .torchStartFuel = 90,
+        .torchStartFuel1 = 100,
+        .torchStartFuel2 = 70,
+        .torchStartFuel3 = 90,
+        .torchStartFuel4 = 60,
+        .torch1Capacity = 100,
+        .torch1Consumption = 0.5f,
+        .torch2Capacity = 80,
+        .torch2Consumption = 0.55f,
+        .torch3Capacity = 100,
+        .torch3Consumption = 0.5f,
+        .torch4Capacity = 90,
+        .torch4Consumption = 0.55f,
+        .torchOffDelayMin = 25,
+        .torchOffDelayMax = 50,
+        .torchOffChance = 60,
+        .torchOffSecondChance = 0,  // read by nothing
+        .oxygenStartValue = 90,
+        .oxygenCapacity = 100,
+        .oxygenBaseUsage = 0.7f,
+        .oxygenGeneratedMin = 0.9f,
+        .oxygenGeneratedMax = 3.3f,
+        .oxygenYellowWarningTreshold = 55,
+        .oxygenRedWarningTreshold = 28,
+        .powerCapacity = 100,
+        .powerStartDrainMin = 45,
+        .powerStartDrainMax = 70,
+        .powerRecharge = 1.75f,
+        .powerDrain = 1.35f,
+        .powerDrainIncrement = 0.06f,
+        .powerFanDrain = 0.5f,
+        .powerFanStartRatio = 0.33f,
+        .powerFanRatio = 0.58f,
+        .powerFanMax = 2,
+        .fan1MaxSpeed = 400,
+        .fan2MaxSpeed = 340,
+        .bombTimer = 360,
+        .totalBlocks = 8,
+        .blockLives = 4,
+        .blockCrackEffect = 2,
+        .pickAxeHitSpeed = 0.55f,
+        .pickAxeAfterHitDelay = 0.28f,
+        .blockCritChance = 8,
+        .monsterMeterIncrement = 0.12f,
+        .monsterMeterTunnelsDecrement = 0.09f,
+        .monsterMeterTorchMinIncrement = 0.07f,
+        .monsterMeterTorchMaxIncrement = 0.4f,
+        .monsterMeterTorchTreshold = 35,
+        .monsterMeterScareOff = 18,
+        .monsterMeterScareOffBonus = 9,
+        .monsterMeterScareOffDelay = 7,
+        .monsterMeterScareTreshold = 75,
+        .monsterMeterScareChance = 30,
+        .monsterMeterScareTimer = 7,
+    },
     // Night 4: a thin stock poured in slowly, hungry torches, frequent gusts; engine starts cost
     // more and overload sooner; the monster stirs fast and scares less easily.
-    nights[3] = Night(650, 10, 0.15f, 1.6f, 75, true, 85, {80, 60, 85, 55}, {90, 75, 95, 80},
-                      {0.6f, 0.65f, 0.6f, 0.7f});
-    Wind(nights[3], 20, 40, 70);
-    Air(nights[3], 85, 100, 0.8f, 0.85f, 3.2f, 55, 30);
-    VentEngine(nights[3], 100, 48, 72, 1.6f, 1.4f, 0.07f, 0.55f, 0.32f, 0.55f, 2, 420, 360);
-    Dig(nights[3], 390, 10, 5, 2, 0.6f, 0.3f, 7);
-    Monster(nights[3], 0.14f, 0.08f, 0.08f, 0.45f, 38, 16, 8, 8, 72, 35, 6);
-
+    {
+        .fuelAmount = 650,
+        .fuelAddIncrement = 10,
+        .fuelExtraConsumptionMin = 0.15f,
+        .fuelExtraConsumptionMax = 1.6f,
+        .fuelExtraTreshold = 75,
+        .torchVariedCapacities = true,
+        .torchStartFuel = 85,
+        .torchStartFuel1 = 80,
+        .torchStartFuel2 = 60,
+        .torchStartFuel3 = 85,
+        .torchStartFuel4 = 55,
+        .torch1Capacity = 90,
+        .torch1Consumption = 0.6f,
+        .torch2Capacity = 75,
+        .torch2Consumption = 0.65f,
+        .torch3Capacity = 95,
+        .torch3Consumption = 0.6f,
+        .torch4Capacity = 80,
+        .torch4Consumption = 0.7f,
+        .torchOffDelayMin = 20,
+        .torchOffDelayMax = 40,
+        .torchOffChance = 70,
+        .torchOffSecondChance = 0,  // read by nothing
+        .oxygenStartValue = 85,
+        .oxygenCapacity = 100,
+        .oxygenBaseUsage = 0.8f,
+        .oxygenGeneratedMin = 0.85f,
+        .oxygenGeneratedMax = 3.2f,
+        .oxygenYellowWarningTreshold = 55,
+        .oxygenRedWarningTreshold = 30,
+        .powerCapacity = 100,
+        .powerStartDrainMin = 48,
+        .powerStartDrainMax = 72,
+        .powerRecharge = 1.6f,
+        .powerDrain = 1.4f,
+        .powerDrainIncrement = 0.07f,
+        .powerFanDrain = 0.55f,
+        .powerFanStartRatio = 0.32f,
+        .powerFanRatio = 0.55f,
+        .powerFanMax = 2,
+        .fan1MaxSpeed = 420,
+        .fan2MaxSpeed = 360,
+        .bombTimer = 390,
+        .totalBlocks = 10,
+        .blockLives = 5,
+        .blockCrackEffect = 2,
+        .pickAxeHitSpeed = 0.6f,
+        .pickAxeAfterHitDelay = 0.3f,
+        .blockCritChance = 7,
+        .monsterMeterIncrement = 0.14f,
+        .monsterMeterTunnelsDecrement = 0.08f,
+        .monsterMeterTorchMinIncrement = 0.08f,
+        .monsterMeterTorchMaxIncrement = 0.45f,
+        .monsterMeterTorchTreshold = 38,
+        .monsterMeterScareOff = 16,
+        .monsterMeterScareOffBonus = 8,
+        .monsterMeterScareOffDelay = 8,
+        .monsterMeterScareTreshold = 72,
+        .monsterMeterScareChance = 35,
+        .monsterMeterScareTimer = 6,
+    },
     // Night 5: barely enough fuel for the night, torches that start low and burn fast, a gust
     // almost every check, air that runs out in minutes, a weak battery, the deepest wall of
     // the hardest rock, and a monster that strikes at the first chance.
-    nights[4] = Night(550, 8, 0.2f, 1.8f, 78, true, 75, {70, 50, 75, 45}, {80, 70, 85, 70},
-                      {0.7f, 0.75f, 0.7f, 0.8f});
-    Wind(nights[4], 15, 30, 80);
-    Air(nights[4], 80, 100, 0.9f, 0.8f, 3.0f, 60, 32);
-    VentEngine(nights[4], 90, 50, 75, 1.4f, 1.5f, 0.08f, 0.6f, 0.3f, 0.52f, 2, 440, 380);
-    Dig(nights[4], 420, 12, 6, 2, 0.65f, 0.32f, 6);
-    Monster(nights[4], 0.16f, 0.07f, 0.1f, 0.5f, 40, 14, 7, 9, 70, 40, 5);
-    return nights;
-}
+    {
+        .fuelAmount = 550,
+        .fuelAddIncrement = 8,
+        .fuelExtraConsumptionMin = 0.2f,
+        .fuelExtraConsumptionMax = 1.8f,
+        .fuelExtraTreshold = 78,
+        .torchVariedCapacities = true,
+        .torchStartFuel = 75,
+        .torchStartFuel1 = 70,
+        .torchStartFuel2 = 50,
+        .torchStartFuel3 = 75,
+        .torchStartFuel4 = 45,
+        .torch1Capacity = 80,
+        .torch1Consumption = 0.7f,
+        .torch2Capacity = 70,
+        .torch2Consumption = 0.75f,
+        .torch3Capacity = 85,
+        .torch3Consumption = 0.7f,
+        .torch4Capacity = 70,
+        .torch4Consumption = 0.8f,
+        .torchOffDelayMin = 15,
+        .torchOffDelayMax = 30,
+        .torchOffChance = 80,
+        .torchOffSecondChance = 0,  // read by nothing
+        .oxygenStartValue = 80,
+        .oxygenCapacity = 100,
+        .oxygenBaseUsage = 0.9f,
+        .oxygenGeneratedMin = 0.8f,
+        .oxygenGeneratedMax = 3.0f,
+        .oxygenYellowWarningTreshold = 60,
+        .oxygenRedWarningTreshold = 32,
+        .powerCapacity = 90,
+        .powerStartDrainMin = 50,
+        .powerStartDrainMax = 75,
+        .powerRecharge = 1.4f,
+        .powerDrain = 1.5f,
+        .powerDrainIncrement = 0.08f,
+        .powerFanDrain = 0.6f,
+        .powerFanStartRatio = 0.3f,
+        .powerFanRatio = 0.52f,
+        .powerFanMax = 2,
+        .fan1MaxSpeed = 440,
+        .fan2MaxSpeed = 380,
+        .bombTimer = 420,
+        .totalBlocks = 12,
+        .blockLives = 6,
+        .blockCrackEffect = 2,
+        .pickAxeHitSpeed = 0.65f,
+        .pickAxeAfterHitDelay = 0.32f,
+        .blockCritChance = 6,
+        .monsterMeterIncrement = 0.16f,
+        .monsterMeterTunnelsDecrement = 0.07f,
+        .monsterMeterTorchMinIncrement = 0.1f,
+        .monsterMeterTorchMaxIncrement = 0.5f,
+        .monsterMeterTorchTreshold = 40,
+        .monsterMeterScareOff = 14,
+        .monsterMeterScareOffBonus = 7,
+        .monsterMeterScareOffDelay = 9,
+        .monsterMeterScareTreshold = 70,
+        .monsterMeterScareChance = 40,
+        .monsterMeterScareTimer = 5,
+    },
+}};
 
 }  // namespace
 
 const std::array<NightSettings, kNightCount>& NightRecords() {
-    static const std::array<NightSettings, kNightCount> records = MakeRecords();
-    return records;
+    return kRecords;
 }
 
 }  // namespace gk::content

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "game/night/NightSettings.h"
+#include "game/progress/NightSettings.h"
 
 namespace gk::content {
 

@@ -19,6 +19,7 @@ struct NightSceneTuning {
     float fogEndDistance = 34.0f;
     Color ambientLight{0.045f, 0.055f, 0.09f, 1.0f};
     float cameraFieldOfView = 58.0f;
+    float cameraNarrowestAspect = 16.0f / 9.0f;
     float cameraNear = 0.05f;
     float cameraFar = 80.0f;
 
@@ -91,6 +92,18 @@ struct NightSceneTuning {
     int digPointCount = 3;
     float digFaceDistance = 5.4f;  // from the dig tunnel's mouth
     int digExplodedPointCount = 4;
+    // The layers of rock laid out behind the face: enough for the largest quota of the nights
+    // (12 blocks: two layers) and the one the bomb is set against.
+    int digLayers = 3;
+    // A block of the face (three across, two high) and how far the next layer stands behind.
+    glm::vec3 digBlockSize{0.98f, 1.34f, 0.8f};
+    Color digDarkColor{0.66f, 0.64f, 0.66f, 1.0f};  // the face of the rock behind the first layer
+    // The lamp the player carries at the face (it stays where the player leaves it).
+    Color digLampColor{1.0f, 0.64f, 0.34f, 1.0f};
+    float digLampIntensity = 0.65f;
+    float digLampRange = 5.0f;
+    // How far the pick's head reaches along the line to the block it strikes.
+    float pickReach = 1.9f;
     Color digLanternColor{1.0f, 0.6f, 0.28f, 1.0f};
     float digLanternIntensity = 2.4f;
     float digLanternRange = 6.0f;
@@ -118,6 +131,7 @@ struct NightSceneTuning {
     Color hudDim{0.08f, 0.07f, 0.06f, 0.72f};
     Color warningYellow{1.0f, 0.8f, 0.2f, 1.0f};
     Color warningRed{0.95f, 0.15f, 0.08f, 1.0f};
+    Color hintGlow{1.0f, 0.78f, 0.4f, 0.9f};
 
     // Warning icons pulse between their size and this much larger.
     float warningPulseDuration = 0.6f;

@@ -315,7 +315,7 @@ void BuildPanel(Engine& engine, Renderer* renderer, ParticleSystem& fire) {
 }  // namespace
 
 void BuildShowcaseScene(Engine& engine) {
-    Renderer* renderer = Renderer::Of(engine);
+    Renderer* renderer = engine.GetSystem<Renderer>();
     if (renderer) {
         RenderSettings& look = renderer->renderSettings;
         look.fog = true;

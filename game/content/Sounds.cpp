@@ -6,29 +6,13 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
+#include "game/content/SoundParts.h"
 
 namespace gk::content {
 namespace {
 
 using synth::Signal;
-constexpr int kRate = synth::kSampleRate;
 constexpr float kFireSeconds = 6.5f;
-
-// A burst of filtered noise that dies away fast: one crackle, click or chip.
-Signal Burst(Random& random, float centreHz, float q, float decaySeconds) {
-    const float length = decaySeconds * 6.0f;
-    Signal burst = synth::WhiteNoise(random, length);
-    synth::BandPass(burst, centreHz, q);
-    synth::Normalize(burst);
-    synth::Apply(burst, synth::ExponentialEnvelope(decaySeconds, length));
-    return burst;
-}
-
-// Seconds to the next event of a random process happening rate times a second on average.
-float NextGap(Random& random, float rate) {
-    const float u = std::max(1e-6f, random.Value());
-    return -std::log(u) / std::max(0.01f, rate);
-}
 
 // Swells that rise to a strong gust and fall back to near calm, each taking one to three
 // seconds: a smooth curve through alternating low and high points.
@@ -51,6 +35,20 @@ Signal Swells(Random& random, float seconds) {
 }
 
 }  // namespace
+
+Signal Burst(Random& random, float centreHz, float q, float decaySeconds) {
+    const float length = decaySeconds * 6.0f;
+    Signal burst = synth::WhiteNoise(random, length);
+    synth::BandPass(burst, centreHz, q);
+    synth::Normalize(burst);
+    synth::Apply(burst, synth::ExponentialEnvelope(decaySeconds, length));
+    return burst;
+}
+
+float NextGap(Random& random, float rate) {
+    const float u = std::max(1e-6f, random.Value());
+    return -std::log(u) / std::max(0.01f, rate);
+}
 
 namespace {
 

@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 
 void EngineSound::Start() {
-    if (!GameLink::Of(game)) game = GameLink::FindTagged(GetEngine().scene);
+    if (!game) game = NightLink::Find(GetEngine().scene);
 }
 
 void EngineSound::Update() {
     // While paused the night has paused these sources itself and plays them on at the resume.
-    const GameLink* night = GameLink::Of(game);
+    const NightLink* night = game.Get();
     if (!night || night->IsPaused()) return;
     const bool cranking = night->IsCrankingEngine();
     const float dt = GetEngine().time.DeltaTime();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/links/NightLink.h"
 
 namespace gk {
 
@@ -18,7 +19,7 @@ public:
     float whineVolume = 0.5f;        // at full speed; it grows with the speed
     float whineRestPitch = 0.4f;     // the pitch it rises from; 1 at full speed
     float speed = 0.0f;              // the dynamo's, 0 (at rest) to 1
-    Handle<Component> game;          // the night controller (none: silent)
+    Handle<NightLink> game;          // the night controller (none: silent)
 
     void Start() override;
     void Update() override;

@@ -1,16 +1,26 @@
 #include "game/machinery/FanMachine.h"
 
 #include "engine/core/Engine.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 
 void FanMachine::Awake() {
-    game = GameLink::Instance(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
+    ShowPower(0.0f);
+}
+
+void FanMachine::ShowPower(float power) {
+    const float most = game ? game->PowerFanMax() : 0.0f;
+    const float n = static_cast<float>(powerSegments.size());
+    for (size_t i = 0; i < powerSegments.size(); ++i) {
+        if (powerSegments[i])
+            powerSegments[i]->SetEnabled(power > static_cast<float>(i) * most / n);
+    }
 }
 
 void FanMachine::UpdateFans(float extSpeedCoeff) {
     const float c = extSpeedCoeff;
+    ShowPower(c);
     if (isFansRunning && c <= 0.0f) {
         isFansRunning = false;
         if (myLoopAudio) myLoopAudio->Stop();
@@ -22,8 +32,7 @@ void FanMachine::UpdateFans(float extSpeedCoeff) {
     }
     if (!isFansRunning) return;
 
-    GameLink* night = GameLink::Of(game);
-    const float powerFanMax = night ? night->PowerFanMax() : 0.0f;
+    const float powerFanMax = game ? game->PowerFanMax() : 0.0f;
     const float r = powerFanMax > 0.0f ? c / powerFanMax : 1.0f;
     if (myLoopAudio) myLoopAudio->pitch = 0.3f + 0.7f * r;
     const float k =

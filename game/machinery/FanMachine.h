@@ -3,13 +3,16 @@
 // up; a click when they start and stop, and a crackle of sparks when the engine overloads.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/night/NightLinks.h"
+#include "engine/ui/UiImage.h"
+#include "game/links/FanMachineLink.h"
+#include "game/links/NightLink.h"
 
 namespace gk {
 
@@ -34,7 +37,10 @@ public:
     Handle<ParticleSystem> mySparkParticleSystem;
     Handle<AudioSource> myAudio;
     bool isFansRunning = false;
-    Handle<Component> game;
+    Handle<NightLink> game;
+    // The fans' power gauge in the vent room, lowest first: a segment lights for each share of
+    // the most fan power the fans have.
+    std::vector<Handle<UiImage>> powerSegments;
 
     // The fan power this frame, 0..powerFanMax; 0 stops the fans.
     void UpdateFans(float extSpeedCoeff) override;
@@ -45,6 +51,7 @@ public:
 
 private:
     void Click(const std::shared_ptr<const AudioClip>& clip);
+    void ShowPower(float power);
 };
 
 }  // namespace gk

@@ -4,19 +4,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 
 void Wind::Start() {
     myTransform = &GetTransform();
     nextTimeout = GetEngine().random.Range(windTimeoutMin, windTimeoutMax);
-    game = GameLink::FindTagged(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
 }
 
 void Wind::Update() {
     if (!isActive) return;
-    GameLink* night = GameLink::Of(game);
+    NightLink* night = game.Get();
     if (night && night->IsPaused()) return;
     timer += Frame();
     if (timer <= nextTimeout) return;
@@ -64,7 +63,7 @@ Routine Wind::WindUpdate() {
         bool found = false;
         for (int attempt = 0; attempt < 20 && !found; ++attempt) {
             i = random.Range(0, tunnels);
-            const Torch* torch = at(affectedTorches, i);
+            const TorchLink* torch = at(affectedTorches, i);
             found = !torch || !torch->IsWinded();
         }
         if (!found) co_return;
@@ -80,7 +79,7 @@ Routine Wind::WindUpdate() {
     if (windEmmiter) windEmmiter->Play(true);
 
     // 3. The howl, heard only in the tunnels. A clip shorter than the gust starts at its beginning.
-    GameLink* night = GameLink::Of(game);
+    NightLink* night = game.Get();
     if (myAudio) {
         myAudio->volume = 0.0f;
         if (!night || night->IsInTunnelOrTunnels()) myAudio->Play();
@@ -100,7 +99,7 @@ Routine Wind::WindUpdate() {
     float emissionTarget = random.Range(3.5f, 10.0f);
     float lightTarget = random.Range(0.35f, 0.7f);
     ParticleSystem* stirred = at(affectedPS, i);
-    LightFlicker* light = at(affectedLF, i);
+    LightFlickerLink* light = at(affectedLF, i);
     const float rememberedRate = stirred ? stirred->emissionRate : 0.0f;
     const float rememberedIntensity = light ? light->originalIntensity : 0.0f;
     int active = static_cast<int>(windZones.size()) - 1;
@@ -124,7 +123,7 @@ Routine Wind::WindUpdate() {
         if (random.Value() < 0.2f) emissionTarget = random.Range(1.5f, 5.0f);
         if (random.Value() < 0.2f) lightTarget = random.Range(0.01f, 0.2f) + (night ? 0.4f : 0.0f);
         co_await NextFrame();
-        night = GameLink::Of(game);
+        night = game.Get();
     }
 
     // 7. Calm.
@@ -146,7 +145,7 @@ Routine Wind::WindUpdate() {
     // 9. The torch of the tunnel is blown out.
     if (light) light->originalIntensity = rememberedIntensity;
     if (torchOff) {
-        if (Torch* torch = at(affectedTorches, i)) torch->TurnOff(true);
+        if (TorchLink* torch = at(affectedTorches, i)) torch->TurnOff(true);
     }
 
     // 10. The howl dies away.

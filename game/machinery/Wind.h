@@ -11,9 +11,10 @@
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiImage.h"
-#include "game/night/NightLinks.h"
-#include "game/threats/LightFlicker.h"
-#include "game/threats/Torch.h"
+#include "game/links/LightFlickerLink.h"
+#include "game/links/NightLink.h"
+#include "game/links/TorchLink.h"
+#include "game/links/WindLink.h"
 
 namespace gk {
 
@@ -32,8 +33,8 @@ public:
     Handle<ParticleSystem> windEmmiter;  // its children play and stop with it
     // Per tunnel, all as long as windPivots.
     std::vector<Handle<ParticleSystem>> affectedPS;
-    std::vector<Handle<LightFlicker>> affectedLF;
-    std::vector<Handle<Torch>> affectedTorches;
+    std::vector<Handle<LightFlickerLink>> affectedLF;
+    std::vector<Handle<TorchLink>> affectedTorches;
     std::vector<Handle<Transform>> windPivots;
     std::vector<Handle<Transform>> emmiterPivots;  // may be empty: the emitter stays put
     Handle<RawImage> fader;                        // optional; darkens during a gust
@@ -42,7 +43,7 @@ public:
     Handle<AudioSource> myAudio;  // its own clip is the gust
     float timer = 0.0f;
     float nextTimeout = 0.0f;
-    Handle<Component> game;
+    Handle<NightLink> game;
     bool isActive = true;
     Handle<Transform> myTransform;
 

@@ -11,17 +11,17 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "game/night/Rooms.h"
+#include "game/links/CameraLink.h"
+#include "game/links/Rooms.h"
 #include "game/progress/PlayerPreferences.h"
 
 namespace gk {
 
 class Game;
 
-class CameraTransitions : public Component {
+class CameraTransitions : public CameraLink {
 public:
     // How far each added path point lies beyond the last one.
     static constexpr float kDigPointStep = 2.62867f;
@@ -53,10 +53,13 @@ public:
     void GoToTarget(Rooms room, bool instant);
     void AdvanceDigPosition();
     void SetEndDigPoints();
-    [[nodiscard]] Rooms GetTargetRoom() const { return targetRoom; }
-    [[nodiscard]] bool IsActive() const { return isActive; }
-    void SetIsActive(bool value) { isActive = value; }
-    [[nodiscard]] bool IsInTransition() const { return isInTransition; }
+    [[nodiscard]] Rooms GetTargetRoom() const override { return targetRoom; }
+    [[nodiscard]] bool IsActive() const override { return isActive; }
+    void SetIsActive(bool value) override { isActive = value; }
+    [[nodiscard]] bool IsInTransition() const override { return isInTransition; }
+    void SetCustomMoveSpeed(float speed) override { customMoveSpeed = speed; }
+    void SetCustomRotationSpeed(float speed) override { customRotationSpeed = speed; }
+    void SetCustomCameraTarget(Transform* value) override { customCameraTarget = value; }
 
     // The screen-shape corrections for a screen of this ratio (width / height).
     struct Offsets {

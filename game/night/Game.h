@@ -26,29 +26,31 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/machinery/FanMachine.h"
-#include "game/machinery/Wind.h"
-#include "game/night/NightLinks.h"
-#include "game/night/Rooms.h"
-#include "game/presentation/GameLink.h"
+#include "game/links/BlockControllerLink.h"
+#include "game/links/BlockLink.h"
+#include "game/links/BombControllerLink.h"
+#include "game/links/EyesControllerLink.h"
+#include "game/links/FanMachineLink.h"
+#include "game/links/MonsterControllerLink.h"
+#include "game/links/NightLink.h"
+#include "game/links/PickAxeLink.h"
+#include "game/links/Rooms.h"
+#include "game/links/TorchLink.h"
+#include "game/links/WindLink.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/progress/SingletonBehaviour.h"
-#include "game/shell/AdsController.h"
-#include "game/shell/GamePreferences.h"
 #include "game/threats/SmoothShake.h"
-#include "game/threats/Torch.h"
 
 namespace gk {
 
 class CameraTransitions;
 class Rigidbody;
 
-class Game : public SingletonBehaviour<Game>, public GameLink {
+class Game : public SingletonBehaviour<Game, NightLink> {
 public:
-    static constexpr std::string_view kTag = "GameController";
     // The night controller of the loaded scene, or null (never creates one).
-    using SingletonBehaviour<Game>::Instance;
+    using SingletonBehaviour<Game, NightLink>::Instance;
 
     std::shared_ptr<AudioMixer> audioMixer;
     Handle<CanvasGroup> fader;
@@ -77,8 +79,8 @@ public:
     Handle<Transform> tunnelTransform, tunnelExplodedTransform;
     Handle<Transform> ventStartButton;
     Handle<SceneObject> tunnelButtonColliders, ventButtonColliders;
-    Handle<Wind> wind;
-    Handle<Torch> torch1, torch2, torch3, torch4;
+    Handle<WindLink> wind;
+    Handle<TorchLink> torch1, torch2, torch3, torch4;
     Handle<SceneObject> escapeTorch;
     std::vector<Handle<Rigidbody>> debris;
     float customFogTarget = -1.0f;
@@ -106,7 +108,7 @@ public:
     float powerFanStartRatio = 0.35f;
     float powerFanRatio = 0.6f;
     float powerFanMax = 2.0f;
-    Handle<FanMachine> fanMachine;
+    Handle<FanMachineLink> fanMachine;
     Handle<PickAxeLink> pickAxe;
     Handle<BlockControllerLink> blockController;
     Handle<BombControllerLink> bombController;
@@ -174,8 +176,8 @@ public:
 
     // --- Queries ---------------------------------------------------------------------------------
     [[nodiscard]] bool IsPaused() const override { return isPaused; }
-    [[nodiscard]] bool IsEnd() const { return isEnd; }
-    [[nodiscard]] bool IsWin() const { return isWin; }
+    [[nodiscard]] bool IsEnd() const override { return isEnd; }
+    [[nodiscard]] bool IsWin() const override { return isWin; }
     [[nodiscard]] bool IsGame() const override { return isGame; }
     [[nodiscard]] float CurrentOxygen() const override { return currentOxygen; }
     [[nodiscard]] float FuelExtraTreshold() const override { return fuelExtraTreshold; }
@@ -185,14 +187,24 @@ public:
     [[nodiscard]] bool IsCrankingEngine() const override {
         return isStartingEngine && !isEngineOverloaded;
     }
-    [[nodiscard]] Rooms CurrentRoom() const { return currentRoom; }
+    [[nodiscard]] Rooms CurrentRoom() const override { return currentRoom; }
     [[nodiscard]] bool IsInTunnelOrTunnels() const override {
         return currentRoom == Rooms::tunnels || IsInTunnels();
     }
     [[nodiscard]] bool IsInTunnels() const { return IsTunnelRoom(currentRoom); }
-    [[nodiscard]] Torch* GetActiveTorch() const;
-    [[nodiscard]] Torch* TorchOf(
-        int id) const override;  // torch1..torch4 by number, null otherwise
+    [[nodiscard]] TorchLink* GetActiveTorch() const;
+    // torch1..torch4 by number, null otherwise.
+    [[nodiscard]] TorchLink* TorchOf(int id) const override;
+    [[nodiscard]] CameraLink* GetCameraTransitions() const override;
+    [[nodiscard]] BombControllerLink* GetBombController() const override {
+        return bombController.Get();
+    }
+    [[nodiscard]] BlockControllerLink* GetBlockController() const override {
+        return blockController.Get();
+    }
+    [[nodiscard]] MonsterControllerLink* GetMonsterController() const override {
+        return monsterController.Get();
+    }
 
     // --- Night start -----------------------------------------------------------------------------
     void Awake() override;
@@ -218,7 +230,7 @@ public:
     void onVideoAdEndedOvercharge();
 
     // --- Rooms, input and screens ----------------------------------------------------------------
-    void SetGUI(Rooms room, bool state);
+    void SetGUI(Rooms room, bool state) override;
     void OnClickButtonTunnelsRoom();
     void OnClickButtonTunnel1() { OpenTunnel(Rooms::tunnel1); }
     void OnClickButtonTunnel2() { OpenTunnel(Rooms::tunnel2); }
@@ -235,7 +247,7 @@ public:
     void PauseAudio();
     void ResumeAudio();
     void TurnOffTorchesForTunnel(Rooms tunnel);
-    void SetFader(bool fadeIn, float duration, float delay, glm::vec3 color);
+    void SetFader(bool fadeIn, float duration, float delay, glm::vec3 color) override;
     void TouchManager();
     void MouseManager();
     void OnApplicationPause(bool paused) override;
@@ -253,16 +265,32 @@ public:
     void UpdatePowerBarEffect();
     void UpdateFuelBarEffect();
     void UpdateOxygenBarEffect();
-    void UpdateBombTimerLabel(const std::string& time);
+    void UpdateBombTimerLabel(const std::string& time) override;
+    void UpdateScareLabel();
+    void SetCustomFogTarget(float target) override { customFogTarget = target; }
+    void SetCustomFogTargetSpeed(float speed) override { customFogTargetSpeed = speed; }
+
+    // --- End of the night ------------------------------------------------------------------------
+    void DestroyedBlocks() override;
+    void BombExploded(bool effectOnly) override;
+    void Scared(bool keepCameraTransitions) override;
+    void KillScareEnded() override;
+    void CameraDeadEnd();
+    void FreezeCamera() override;
+    void CameraShake(float shakeInt, float decrease, bool constraintX, bool restore) override;
+    void SetAvalancheGround() override;
+    void CameraVictoryEnd() override;
 
 private:
     static constexpr std::string_view kScreenRoutine = "SetGUIUpdate";
 
+    static void SetActiveIf(const Handle<SceneObject>& object, bool state);
     void OpenTunnel(Rooms tunnel);
     void ReleaseEngine();
     void OpenTunnelByName(const std::string& name);
     CanvasGroup* RoomControls(Rooms room) const;
-    // The tappable object under a screen point, through the main camera; null when none.
+    // The tappable object under a screen point, through the main camera; null when none, and
+    // when the point is on a part of the interface that takes touches.
     SceneObject* TappableAt(glm::vec2 screenPoint) const;
     void ShowWarning(const std::vector<Handle<UiImage>>& images, bool state);
     void ToolSwitch(bool state);
@@ -279,6 +307,8 @@ private:
     Routine FadeFuelHint();
     Routine FadeScareHint();
     Routine FadeDigHint();
+    void SetEnd();
+    Routine CameraShakeUpdate(float shakeInt, float decrease, bool constraintX, bool restore);
 };
 
 }  // namespace gk

@@ -3,12 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 
 void IntroAnimation::Start() {
-    game = GameLink::Instance(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
     if (Camera* camera = Camera::Main(GetEngine())) cameraTransform = &camera->GetTransform();
     if (cameraTransform && cameraStartPivot) {
         cameraTransform->SetParent(cameraStartPivot.Get(), false);
@@ -26,7 +25,7 @@ Routine IntroAnimation::Intro() {
     co_await WaitForSeconds(0.5f);
 
     if (cameraTransform) cameraTransform->SetParent(nullptr, true);
-    if (GameLink* night = GameLink::Of(game)) night->StartGame();
+    if (game) game->StartGame();
 
     if (introHandsPivot) {
         const glm::vec3 from = introHandsPivot->LocalPosition();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/links/NightLink.h"
 
 namespace gk {
 
@@ -14,7 +15,7 @@ public:
     Handle<Transform> cameraStartPivot;
     Handle<Transform> introHandsPivot;
     Handle<AudioSource> introAudio;  // only its volume is changed here
-    Handle<Component> game;
+    Handle<NightLink> game;
     Handle<Transform> cameraTransform;
     float timer = 0.0f;
 

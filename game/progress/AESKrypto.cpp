@@ -1,7 +1,6 @@
 #include "game/progress/AESKrypto.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include "engine/crypto/Base64.h"
 
 namespace gk {
 
@@ -37,113 +36,27 @@ consteval std::array<uint8_t, N> ParseHex(const char (&text)[M]) {
 static_assert(sizeof(GLOAMKEEP_STORE_KEY) == 65, "GLOAMKEEP_STORE_KEY must be 64 hex digits");
 static_assert(sizeof(GLOAMKEEP_STORE_IV) == 33, "GLOAMKEEP_STORE_IV must be 32 hex digits");
 
-constexpr std::string_view base64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string ToBase64(const std::vector<uint8_t>& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(written));
-    return text;
-}
-
-// Strict standard Base64: the alphabet above, "=" only as the last one or two characters, and a
-// length that is a multiple of 4. EVP_DecodeBlock alone would skip white space and count the
-// padding as zero bytes, so the text is checked first.
-std::vector<uint8_t> FromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) {
-        throw DecodeError(
-            DecodeError::Reason::NotBase64,
-            "Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");
-    }
-    size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    for (size_t i = 0; i < text.size() - padding; ++i) {
-        if (base64Alphabet.find(text[i]) == std::string_view::npos) {
-            throw DecodeError(DecodeError::Reason::NotBase64,
-                              "not a Base64 character at position " + std::to_string(i));
-        }
-    }
-    std::vector<uint8_t> bytes(text.size() / 4 * 3);
-    int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (decoded < 0) throw DecodeError(DecodeError::Reason::NotBase64, "not Base64 text");
-    bytes.resize(static_cast<size_t>(decoded) - padding);
-    return bytes;
-}
-
 }  // namespace
 
-const std::array<uint8_t, 32> AESKrypto::key = ParseHex<32>(GLOAMKEEP_STORE_KEY);
-const std::array<uint8_t, 16> AESKrypto::vector = ParseHex<16>(GLOAMKEEP_STORE_IV);
+const crypto::AesCbc::Key AESKrypto::key = ParseHex<32>(GLOAMKEEP_STORE_KEY);
+const crypto::AesCbc::Iv AESKrypto::vector = ParseHex<16>(GLOAMKEEP_STORE_IV);
 
-DecodeError::DecodeError(Reason reason, const std::string& message)
-    : std::runtime_error(message), reason(reason) {}
-
-void AESKrypto::CipherDeleter::operator()(evp_cipher_ctx_st* context) const {
-    EVP_CIPHER_CTX_free(context);
-}
-
-AESKrypto::AESKrypto() : encryptor(EVP_CIPHER_CTX_new()), decryptor(EVP_CIPHER_CTX_new()) {
-    if (!encryptor || !decryptor ||
-        EVP_EncryptInit_ex(encryptor.get(), EVP_aes_256_cbc(), nullptr, key.data(),
-                           vector.data()) != 1 ||
-        EVP_DecryptInit_ex(decryptor.get(), EVP_aes_256_cbc(), nullptr, key.data(),
-                           vector.data()) != 1) {
-        ERR_clear_error();
-        throw std::runtime_error("could not set up AES-256-CBC");
-    }
-}
-
-AESKrypto::~AESKrypto() = default;
+AESKrypto::AESKrypto() : cipher(key, vector) {}
 
 std::string AESKrypto::Encrypt(std::string_view text) {
-    return ToBase64(Encrypt(encoder.GetBytes(text)));
+    return crypto::Base64Encode(Encrypt(encoder.GetBytes(text)));
 }
 
 std::string AESKrypto::Decrypt(std::string_view text) {
-    return encoder.GetString(Decrypt(FromBase64(text)));
+    return encoder.GetString(Decrypt(crypto::Base64Decode(text)));
 }
 
 std::vector<uint8_t> AESKrypto::Encrypt(const std::vector<uint8_t>& bytes) {
-    return Transform(bytes, encryptor.get());
+    return cipher.Encrypt(bytes);
 }
 
 std::vector<uint8_t> AESKrypto::Decrypt(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() % blockSize != 0) {
-        throw DecodeError(DecodeError::Reason::WrongLength,
-                          "ciphertext of " + std::to_string(bytes.size()) +
-                              " bytes is not a whole number of AES blocks");
-    }
-    return Transform(bytes, decryptor.get());
-}
-
-std::vector<uint8_t> AESKrypto::Transform(const std::vector<uint8_t>& bytes,
-                                          evp_cipher_ctx_st* transform) {
-    // Back to the fixed IV, so a transform used twice gives the same result both times.
-    if (EVP_CipherInit_ex(transform, nullptr, nullptr, key.data(), vector.data(), -1) != 1) {
-        ERR_clear_error();
-        throw std::runtime_error("could not restart AES-256-CBC");
-    }
-    std::vector<uint8_t> output(bytes.size() + blockSize);
-    int written = 0;
-    static const uint8_t none = 0;
-    if (EVP_CipherUpdate(transform, output.data(), &written, bytes.empty() ? &none : bytes.data(),
-                         static_cast<int>(bytes.size())) != 1) {
-        ERR_clear_error();
-        throw std::runtime_error("AES-256-CBC failed");
-    }
-    int finished = 0;
-    if (EVP_CipherFinal_ex(transform, output.data() + written, &finished) != 1) {
-        // Encryption cannot fail here; decryption fails when the padding does not check.
-        ERR_clear_error();
-        throw DecodeError(DecodeError::Reason::BadPadding,
-                          "the ciphertext's padding does not check");
-    }
-    output.resize(static_cast<size_t>(written + finished));
-    return output;
+    return cipher.Decrypt(bytes);
 }
 
 namespace {

@@ -10,44 +10,24 @@
 // of Encrypt or in what Decrypt recovers) becomes U+FFFD, one per broken sequence, so Decrypt
 // always returns valid UTF-8.
 //
-// Decrypt reports damaged input by throwing DecodeError: text that is not Base64, ciphertext that
-// is empty or not a whole number of 16-byte blocks, and padding that does not check. A loader can
-// catch it around one entry and go on with the next.
+// Decrypt reports damaged input by throwing DecodeError (engine/crypto): text that is not Base64,
+// ciphertext that is empty or not a whole number of 16-byte blocks, and padding that does not
+// check. A loader can catch it around one entry and go on with the next.
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct evp_cipher_ctx_st;  // OpenSSL's EVP_CIPHER_CTX; only AESKrypto.cpp includes OpenSSL
+#include "engine/crypto/AesCbc.h"
+#include "engine/crypto/DecodeError.h"
 
 namespace gk {
-
-class DecodeError : public std::runtime_error {
-public:
-    enum class Reason {
-        NotBase64,    // a character outside the Base64 alphabet, or a length that is not a multiple
-                      // of 4
-        WrongLength,  // the ciphertext is empty or not a whole number of blocks
-        BadPadding,   // the last block does not end in valid PKCS#7 padding
-    };
-
-    DecodeError(Reason reason, const std::string& message);
-    [[nodiscard]] Reason GetReason() const noexcept { return reason; }
-
-private:
-    Reason reason;
-};
 
 class AESKrypto {
 public:
     AESKrypto();
-    ~AESKrypto();
-    AESKrypto(const AESKrypto&) = delete;
-    AESKrypto& operator=(const AESKrypto&) = delete;
 
     [[nodiscard]] std::string Encrypt(std::string_view text);  // UTF-8 bytes, encrypted, as Base64
     [[nodiscard]] std::string Decrypt(std::string_view text);  // Base64 decoded, decrypted, UTF-8
@@ -55,29 +35,19 @@ public:
     [[nodiscard]] std::vector<uint8_t> Encrypt(const std::vector<uint8_t>& bytes);
     [[nodiscard]] std::vector<uint8_t> Decrypt(const std::vector<uint8_t>& bytes);
 
-    static constexpr size_t blockSize = 16;
+    static constexpr size_t blockSize = crypto::AesCbc::kBlockSize;
 
 private:
-    struct CipherDeleter {
-        void operator()(evp_cipher_ctx_st* context) const;
-    };
-    using CipherTransform = std::unique_ptr<evp_cipher_ctx_st, CipherDeleter>;
-
     // UTF-8 text to bytes and back, replacing broken sequences with U+FFFD.
     struct Utf8Encoding {
         [[nodiscard]] std::vector<uint8_t> GetBytes(std::string_view text) const;
         [[nodiscard]] std::string GetString(const std::vector<uint8_t>& bytes) const;
     };
 
-    // Runs all of bytes through the transform from the fixed IV and finishes it: adds the padding
-    // when encrypting, checks and strips it when decrypting.
-    std::vector<uint8_t> Transform(const std::vector<uint8_t>& bytes, evp_cipher_ctx_st* transform);
+    static const crypto::AesCbc::Key key;    // from the build setting GLOAMKEEP_STORE_KEY
+    static const crypto::AesCbc::Iv vector;  // from the build setting GLOAMKEEP_STORE_IV
 
-    static const std::array<uint8_t, 32> key;     // from the build setting GLOAMKEEP_STORE_KEY
-    static const std::array<uint8_t, 16> vector;  // from the build setting GLOAMKEEP_STORE_IV
-
-    CipherTransform encryptor;
-    CipherTransform decryptor;
+    crypto::AesCbc cipher;
     Utf8Encoding encoder;
 };
 

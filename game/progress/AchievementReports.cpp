@@ -1,10 +1,10 @@
-// The achievement and score reports of Functions and their result callbacks.
-#include "game/shell/Functions.h"
+#include "game/progress/AchievementReports.h"
 
 #include <charconv>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/progress/PlayerPreferences.h"
 
 namespace gk {
@@ -39,18 +39,19 @@ PlayerPreferences* TaggedPreferences() {
 
 }  // namespace
 
-const std::array<std::string, kAchievementCount> Functions::achievementsAndroid =
+const std::array<std::string, kAchievementCount> AchievementReports::achievementsAndroid =
     ServiceIdentifiers();
-const std::array<std::string, kAchievementCount> Functions::achievementsIOS = PlatformNames();
-const std::string Functions::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
+const std::array<std::string, kAchievementCount> AchievementReports::achievementsIOS =
+    PlatformNames();
+const std::string AchievementReports::leaderboardNightsWon = "gloamkeep.leaderboard.nightsWon";
 
-std::string Functions::ProgressText(double progress) {
+std::string AchievementReports::ProgressText(double progress) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, progress);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, progress);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-void Functions::ReportAchievementProgress(Achievements achievementID, double progress) {
+void AchievementReports::ReportAchievementProgress(Achievements achievementID, double progress) {
     auto onDone = [achievementID, progress](bool success) {
         OnAchievementReported(achievementID, progress, success);
     };
@@ -63,11 +64,10 @@ void Functions::ReportAchievementProgress(Achievements achievementID, double pro
                             progress, onDone);
 }
 
-void Functions::ReportIncrementalAchievementProgress(Achievements achievementID, int32_t steps,
-                                                     int32_t origSteps,
-                                                     std::shared_ptr<ReportBatch> batch) {
-    auto onDone = [achievementID, steps, origSteps, batch](bool success) {
-        OnIncrementalAchievementReported(achievementID, steps, origSteps, success, batch.get());
+void AchievementReports::ReportIncrementalAchievementProgress(Achievements achievementID,
+                                                              int32_t steps, int32_t origSteps) {
+    auto onDone = [achievementID, steps, origSteps](bool success) {
+        OnIncrementalAchievementReported(achievementID, steps, origSteps, success);
     };
     GamesService* service = GamesService::Current();
     if (service == nullptr) {
@@ -78,12 +78,12 @@ void Functions::ReportIncrementalAchievementProgress(Achievements achievementID,
                                   steps, onDone);
 }
 
-const GamesService::Callback& Functions::ScoreCallback() {
+const GamesService::Callback& AchievementReports::ScoreCallback() {
     static const GamesService::Callback callback = [](bool success) { OnScoreReported(success); };
     return callback;
 }
 
-void Functions::ReportScoreProgress(int64_t score) {
+void AchievementReports::ReportScoreProgress(int64_t score) {
     GamesService* service = GamesService::Current();
     if (service == nullptr) {
         ScoreCallback()(false);
@@ -92,7 +92,8 @@ void Functions::ReportScoreProgress(int64_t score) {
     service->ReportScore(score, leaderboardNightsWon, ScoreCallback());
 }
 
-void Functions::OnAchievementReported(Achievements achievementID, double progress, bool success) {
+void AchievementReports::OnAchievementReported(Achievements achievementID, double progress,
+                                               bool success) {
     if (!success) {
         Log::Info("Failed to report achievement " + EnumName(achievementID));
         return;
@@ -105,62 +106,24 @@ void Functions::OnAchievementReported(Achievements achievementID, double progres
     }
 }
 
-void Functions::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
-                                                 int32_t origSteps, bool success,
-                                                 ReportBatch* batch) {
+void AchievementReports::OnIncrementalAchievementReported(Achievements achievementID, int32_t steps,
+                                                          int32_t origSteps, bool success) {
+    const int32_t amount = origSteps >= 0 ? origSteps : steps;
     if (success) {
         Log::Info("Reported achievement " + EnumName(achievementID) + " with " +
                   std::to_string(steps));
         if (PlayerPreferences* prefs = PlayerPreferences::Instance()) {
             prefs->AchievementStepsReported()[static_cast<size_t>(Index(achievementID))] += steps;
+            prefs->OnPendingReported(achievementID, amount);
         }
         return;
     }
     Log::Info("Failed to report achievement " + EnumName(achievementID));
-    PlayerPreferences* prefs = TaggedPreferences();
-    if (prefs == nullptr) return;
-    const int32_t amount = origSteps >= 0 ? origSteps : steps;
-    SecuredInt* pending = nullptr;
-    switch (achievementID) {
-        case Achievements::greenpeace50:
-        case Achievements::greenpeace100:
-            pending = &prefs->greenPeaceToUpdate;
-            break;
-        case Achievements::hospital200:
-        case Achievements::hospital600:
-            pending = &prefs->hospitalToUpdate;
-            break;
-        case Achievements::miner30:
-        case Achievements::miner500:
-        case Achievements::miner3000:
-            pending = &prefs->brokenBlocksToUpdate;
-            break;
-        case Achievements::fireman500:
-        case Achievements::fireman30000:
-        case Achievements::fireman100000:
-            pending = &prefs->firemanToUpdate;
-            break;
-        // The death counters are cleared once reported, so a failed report gives them back too.
-        case Achievements::boom50:
-        case Achievements::boom500:
-            pending = &prefs->deathsByBombToUpdate;
-            break;
-        case Achievements::dontscare10:
-        case Achievements::dontscare100:
-        case Achievements::dontscare1000:
-            pending = &prefs->deathsToUpdate;
-            break;
-        default:
-            return;
-    }
-    if (batch != nullptr) {
-        if (batch->returned) return;
-        batch->returned = true;
-    }
-    *pending = *pending + amount;
+    if (PlayerPreferences* prefs = TaggedPreferences())
+        prefs->OnPendingFailed(achievementID, amount);
 }
 
-void Functions::OnScoreReported(bool success) {
+void AchievementReports::OnScoreReported(bool success) {
     Log::Info(success ? "Reported score" : "Failed to report score");
 }
 

@@ -52,6 +52,17 @@ std::string AchievementKey(size_t index) {
     return key;
 }
 
+// The entry beside the record that holds pendingReported of an achievement.
+std::string PendingReportedKey(size_t index) {
+    std::string key = std::to_string(index);
+    key.insert(0, "pendingReported");
+    return key;
+}
+
+bool IsIncremental(size_t index) {
+    return kAchievementInfo[index].stepCap > 0;
+}
+
 const char* ReasonText(DecodeError::Reason reason) {
     switch (reason) {
         case DecodeError::Reason::NotBase64:
@@ -79,6 +90,32 @@ void PlayerPreferences::Awake() {
     SingletonBehaviour::Awake();
     GetEngine().DontDestroyOnLoad(GetGameObject());
     LoadData();
+    LoadReducedFlashes();
+}
+
+namespace {
+constexpr const char* kReducedFlashesKey = "reducedFlashes";
+}  // namespace
+
+void PlayerPreferences::LoadReducedFlashes() {
+    try {
+        reducedFlashes = GetBoolValue(kReducedFlashesKey, true, BoolText(false));
+    } catch (const DecodeError& error) {
+        Log::Warning(std::string("Saved entry \"") + kReducedFlashesKey + "\" is damaged (" +
+                     ReasonText(error.GetReason()) + "); flashes are not reduced");
+        reducedFlashes = false;
+    }
+}
+
+void PlayerPreferences::SetReducedFlashes(bool value) {
+    reducedFlashes = value;
+    SetBoolValue(kReducedFlashesKey, value);
+    if (PreferenceStore* store = GetPreferenceStore()) (void)store->Flush();
+}
+
+bool PlayerPreferences::FlashesReduced() {
+    if (const PlayerPreferences* prefs = Instance()) return prefs->ReducedFlashes();
+    return reducedFlashesForRun;
 }
 
 int64_t PlayerPreferences::NowSeconds() const {
@@ -140,6 +177,11 @@ void PlayerPreferences::LoadData() {
     for (size_t i = 0; i < achievementsReported.size(); ++i) {
         achievementsReported[i] = LoadBool(AchievementKey(i), "0");
     }
+    // Beside the record: what the incremental achievements have had of their pending counters
+    // (see the header); the next report settles a value out of range.
+    for (size_t i = 0; i < pendingReported.size(); ++i) {
+        if (IsIncremental(i)) pendingReported[i] = std::max(LoadInt(PendingReportedKey(i), "0"), 0);
+    }
 }
 
 void PlayerPreferences::SaveText(const std::string& name, const std::string& valueText) {
@@ -157,6 +199,14 @@ void PlayerPreferences::SaveBool(const std::string& name, bool value) {
     SaveText(name, BoolText(value));
 }
 
+void PlayerPreferences::SaveCount(const std::string& name, int32_t value) {
+    if (value > 0) {
+        SaveInt(name, value);
+    } else if (!damagedEntries.contains(name)) {
+        DeleteValue(name);
+    }
+}
+
 void PlayerPreferences::SavePrefs() {
     SaveInt("savedProgress", std::max(SavedProgress(), CurrentNight()));
     SaveBool("isRated", isRated);
@@ -168,6 +218,9 @@ void PlayerPreferences::SavePrefs() {
     SaveInt("lastKillScareIndex", lastKillScareIndex);
     for (size_t i = 0; i < achievementsReported.size(); ++i)
         SaveBool(AchievementKey(i), achievementsReported[i]);
+    for (size_t i = 0; i < pendingReported.size(); ++i) {
+        if (IsIncremental(i)) SaveCount(PendingReportedKey(i), pendingReported[i]);
+    }
     if (PreferenceStore* store = GetPreferenceStore()) {
         (void)store->Flush();  // a failed flush is logged by the store and retried next time
     }

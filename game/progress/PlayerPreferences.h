@@ -18,21 +18,30 @@
 // Writes replace the entry and do not flush; the record's save flushes once after every entry.
 //
 // The record (PlayerPreferences.cpp): LoadData reads 52 entries in a fixed order, SavePrefs
-// writes 51 of them (not "lastPlayedTimestamp", which the app's background step writes) and
-// flushes. A damaged entry (not Base64, not whole blocks, bad padding) does not stop the load:
-// its field keeps the default, one line names the entry and what is wrong with it (never its
-// stored text), and the load goes on with the next entry. The damaged text is left as it is in
-// the store: SavePrefs does not write over it while the field still holds the default it was
-// loaded with, so every undamaged entry is saved with its value and nothing readable is lost.
-// Once the game changes that field (a new win, a new count) the new value is written over the
-// damaged text, since it can never be read back anyway.
+// writes 51 of them (not "lastPlayedTimestamp", which the app's background step writes), both
+// then the entries beside the record (below, and the reduced-flashes setting, an entry of its own
+// read in Awake and written whenever it changes), and SavePrefs flushes. A damaged entry (not
+// Base64, not whole blocks, bad padding) does not stop the load: its field keeps the default, one
+// line names the entry and what is wrong with it (never its stored text), and the load goes on
+// with the next entry. The damaged text is left as it is in the store: SavePrefs does not write
+// over it while the field still holds the default it was loaded with, so every undamaged entry is
+// saved with its value and nothing readable is lost. Once the game changes that field (a new win, a
+// new count) the new value is written over the damaged text, since it can never be read back
+// anyway.
 //
 // Statistics and achievements (PlayerPreferencesAchievements.cpp): the night reports events;
 // counting always happens, reports to the games service only while isAutenthicated, and what is
 // earned while signed out waits in the ...ToUpdate counters, which are part of the record.
-// Every pending counter, the two death counters included, is cleared once its batch is sent (the
-// service adds steps, so a running total sent again would count old deaths again), and a batch
-// whose reports fail gives its amount back to the counter once, however many of them fail.
+// A pending counter (the two death counters too) feeds a group of incremental achievements and
+// comes down only by what every achievement of the group has had confirmed, never when reports
+// are sent. Each achievement is sent only the events it has neither had confirmed
+// (pendingReported) nor has in an unanswered report (pendingInFlight); one that takes no more
+// reports this run (flagged, or at its cap) counts as having had them all. So a report that
+// fails (also inside the call) or is unanswered when the app closes keeps its events, and no
+// achievement is sent the same events twice. pendingReported is saved beside the record, as
+// "pendingReported" and the achievement's index, only while above 0. An answer that arrives while
+// the app is away saves the record at once: the save made on going away still counts its events
+// as pending, and an app ended while away would send them again.
 
 #include <array>
 #include <cstdint>
@@ -40,8 +49,8 @@
 #include <string>
 #include <vector>
 
-#include "game/night/NightSettings.h"
 #include "game/progress/Achievements.h"
+#include "game/progress/NightSettings.h"
 #include "game/progress/SecuredInt.h"
 #include "game/progress/SingletonBehaviour.h"
 
@@ -83,9 +92,19 @@ public:
     bool startCheck = true;
     std::array<bool, kAchievementCount> achievementsReported{};
     std::array<int32_t, kAchievementCount> achievementStepsReported{};  // this run only
+    // Per achievement, in events of its pending counter (see above): confirmed but not yet taken
+    // off the counter (saved), and sent but not yet answered (this run only).
+    std::array<SecuredInt, kAchievementCount> pendingReported{};
+    std::array<int32_t, kAchievementCount> pendingInFlight{};
+    bool isAway = false;  // sent to the background and not yet back
+    // Not part of the record: the player's setting that keeps full-screen flashes few and slow,
+    // an encrypted entry of its own ("reducedFlashes") read in Awake beside the record and
+    // written whenever it changes.
+    bool reducedFlashes = false;
 
     // Registers the singleton, survives scene loads, loads the record.
     void Awake() override;
+    void OnApplicationPause(bool paused) override { isAway = paused; }
 
     // Properties.
     [[nodiscard]] int32_t CurrentNight() const { return currentNight; }
@@ -122,6 +141,15 @@ public:
         return achievementStepsReported;
     }
 
+    // The reduced-flashes setting as it holds now: the stored one, or on for the whole run.
+    [[nodiscard]] bool ReducedFlashes() const { return reducedFlashes || reducedFlashesForRun; }
+    // Changes the stored setting and writes its entry at once.
+    void SetReducedFlashes(bool value);
+    // --reduced-flashes: on for this run whatever is stored, and nothing is written.
+    static void SetReducedFlashesForRun(bool on) { reducedFlashesForRun = on; }
+    // The setting of the loaded progress object; without one, the run's.
+    [[nodiscard]] static bool FlashesReduced();
+
     // The saved record.
     void LoadData();
     void SavePrefs();
@@ -144,6 +172,9 @@ public:
     void SendUnfriended();
     void SendVictoryNight();
     void SendDieNight(bool byBomb, bool onlyCheck);
+    // The answers to an incremental report that took amount events from its pending counter.
+    void OnPendingReported(Achievements achievement, int32_t amount);
+    void OnPendingFailed(Achievements achievement, int32_t amount);
 
     // Whole seconds since 1970-01-01 00:00 UTC, from the platform's clock.
     [[nodiscard]] int64_t NowSeconds() const;
@@ -161,6 +192,7 @@ public:
     static void SetBoolValue(const std::string& stringKey, bool value);    // "True", "False"
     static void SetFloatValue(const std::string& stringKey, float value);  // "1.5", "1e+20"
     static void SetStringValue(const std::string& stringKey, const std::string& value);
+    static void DeleteValue(const std::string& stringKey);  // no entry is no error
 
     // The engine store the operations above use. The app sets it once the store is open and keeps
     // the store alive while the game runs; with none set, reads see an empty store and writes are
@@ -181,13 +213,18 @@ private:
     void SaveText(const std::string& name, const std::string& valueText);
     void SaveInt(const std::string& name, int32_t value);
     void SaveBool(const std::string& name, bool value);
+    // Writes an entry beside the record while value is above 0, and removes it at 0.
+    void SaveCount(const std::string& name, int32_t value);
     bool SignedIn() const { return isAutenthicated; }
     void SendOneShot(Achievements achievement);
 
     // Plain key name -> the value text its field was loaded with after the entry failed to decode.
     std::map<std::string, std::string> damagedEntries;
 
+    void LoadReducedFlashes();
+
     static inline PreferenceStore* preferenceStore = nullptr;
+    static inline bool reducedFlashesForRun = false;
 };
 
 }  // namespace gk

@@ -1,10 +1,11 @@
 // PlayerPreferences: statistics, the campaign's progress and the achievement reports.
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <vector>
 
+#include "engine/core/Assert.h"
+#include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
-#include "game/shell/Functions.h"
 
 namespace gk {
 namespace {
@@ -25,34 +26,115 @@ int32_t RoundedUp(double value) {
     return static_cast<int32_t>(std::ceil(value));
 }
 
+// A pending counter and the incremental achievements it feeds, in the order they are reported.
+struct PendingGroup {
+    struct Member {
+        Achievements achievement;
+        double stepsPerEvent;  // the fireman achievements take a tenth and a hundredth, rounded up
+    };
+    SecuredInt PlayerPreferences::*counter;
+    std::vector<Member> members;
+};
+
+const std::vector<PendingGroup>& PendingGroups() {
+    using A = Achievements;
+    using P = PlayerPreferences;
+    static const std::vector<PendingGroup> groups = {
+        {&P::greenPeaceToUpdate, {{A::greenpeace50, 1.0}, {A::greenpeace100, 1.0}}},
+        {&P::hospitalToUpdate, {{A::hospital2, 1.0}, {A::hospital200, 1.0}, {A::hospital600, 1.0}}},
+        {&P::brokenBlocksToUpdate, {{A::miner30, 1.0}, {A::miner500, 1.0}, {A::miner3000, 1.0}}},
+        {&P::firemanToUpdate,
+         {{A::fireman500, 1.0}, {A::fireman30000, 0.1}, {A::fireman100000, 0.01}}},
+        {&P::deathsByBombToUpdate, {{A::boom50, 1.0}, {A::boom500, 1.0}}},
+        {&P::deathsToUpdate,
+         {{A::dontscare10, 1.0}, {A::dontscare100, 1.0}, {A::dontscare1000, 1.0}}},
+    };
+    return groups;
+}
+
+const PendingGroup& GroupOf(SecuredInt PlayerPreferences::*counter) {
+    for (const PendingGroup& group : PendingGroups()) {
+        if (group.counter == counter) return group;
+    }
+    GK_ASSERT(false, "every pending counter has its group");
+    return PendingGroups().front();
+}
+
+const PendingGroup* GroupOf(Achievements achievement) {
+    for (const PendingGroup& group : PendingGroups()) {
+        for (const PendingGroup::Member& member : group.members) {
+            if (member.achievement == achievement) return &group;
+        }
+    }
+    return nullptr;
+}
+
+// The rule of an incremental achievement: not flagged, fewer steps reported this run than its cap.
+bool TakesReports(const PlayerPreferences& p, Achievements achievement) {
+    const size_t i = static_cast<size_t>(Index(achievement));
+    return !p.achievementsReported[i] && p.achievementStepsReported[i] < Info(achievement).stepCap;
+}
+
+// Takes off the counter what every achievement of the group has had confirmed; one that takes no
+// more reports counts as having had everything.
+void Settle(PlayerPreferences& p, const PendingGroup& group) {
+    const int32_t pending = p.*group.counter;
+    int32_t settled = std::max(pending, 0);
+    for (const PendingGroup::Member& member : group.members) {
+        SecuredInt& reported = p.pendingReported[static_cast<size_t>(Index(member.achievement))];
+        if (!TakesReports(p, member.achievement)) reported = std::max(pending, 0);
+        reported = std::clamp<int32_t>(reported, 0, std::max(pending, 0));
+        settled = std::min<int32_t>(settled, reported);
+    }
+    if (settled <= 0) return;
+    p.*group.counter = pending - settled;
+    for (const PendingGroup::Member& member : group.members) {
+        SecuredInt& reported = p.pendingReported[static_cast<size_t>(Index(member.achievement))];
+        reported = reported - settled;
+    }
+}
+
+// One batch from a pending counter: each achievement in turn while its rule holds, with the events
+// it has neither had confirmed nor has in a report still unanswered.
+void SendPending(PlayerPreferences& p, SecuredInt PlayerPreferences::*counter) {
+    const PendingGroup& group = GroupOf(counter);
+    Settle(p, group);
+    const int32_t pending = p.*counter;
+    for (const PendingGroup::Member& member : group.members) {
+        const size_t i = static_cast<size_t>(Index(member.achievement));
+        if (!TakesReports(p, member.achievement)) continue;
+        const int32_t unsent = pending - p.pendingReported[i] - p.pendingInFlight[i];
+        if (unsent <= 0) continue;
+        const bool scaled = member.stepsPerEvent != 1.0;
+        const int32_t steps = scaled ? RoundedUp(unsent * member.stepsPerEvent) : unsent;
+        // Counted before the call: a failure may be answered inside it.
+        p.pendingInFlight[i] += unsent;
+        AchievementReports::ReportIncrementalAchievementProgress(member.achievement, steps,
+                                                                 scaled ? unsent : -1);
+    }
+}
+
 }  // namespace
 
 void PlayerPreferences::SendOneShot(Achievements achievement) {
     if (achievementsReported[static_cast<size_t>(Index(achievement))]) return;
-    Functions::ReportAchievementProgress(achievement, 100.0);
+    AchievementReports::ReportAchievementProgress(achievement, 100.0);
 }
 
-// One batch from a pending counter: each achievement in turn while its rule holds (not flagged,
-// fewer steps reported this run than its cap).
-static void SendBatch(PlayerPreferences& p, std::initializer_list<Achievements> achievements,
-                      int32_t pending, bool scaled = false) {
-    if (pending <= 0) return;
-    auto batch = std::make_shared<ReportBatch>();
-    for (Achievements achievement : achievements) {
-        const size_t i = static_cast<size_t>(Index(achievement));
-        if (p.achievementsReported[i] || p.achievementStepsReported[i] >= Info(achievement).stepCap)
-            continue;
-        int32_t steps = pending;
-        int32_t origSteps = -1;
-        if (scaled && achievement == Achievements::fireman30000) {
-            steps = RoundedUp(pending * 0.1);
-            origSteps = pending;
-        } else if (scaled && achievement == Achievements::fireman100000) {
-            steps = RoundedUp(pending * 0.01);
-            origSteps = pending;
-        }
-        Functions::ReportIncrementalAchievementProgress(achievement, steps, origSteps, batch);
-    }
+void PlayerPreferences::OnPendingReported(Achievements achievement, int32_t amount) {
+    const PendingGroup* group = GroupOf(achievement);
+    if (group == nullptr) return;
+    const size_t i = static_cast<size_t>(Index(achievement));
+    pendingInFlight[i] = std::max(pendingInFlight[i] - amount, 0);
+    pendingReported[i] = std::min<int32_t>(pendingReported[i] + amount, this->*group->counter);
+    Settle(*this, *group);
+    if (isAway) SavePrefs();
+}
+
+void PlayerPreferences::OnPendingFailed(Achievements achievement, int32_t amount) {
+    if (GroupOf(achievement) == nullptr) return;
+    const size_t i = static_cast<size_t>(Index(achievement));
+    pendingInFlight[i] = std::max(pendingInFlight[i] - amount, 0);
 }
 
 void PlayerPreferences::IncreaseOxygenAtZero() {
@@ -94,7 +176,7 @@ void PlayerPreferences::SetVictoryNight() {
     SendVictoryNight();
     SetCurrentNight(CurrentNight() + 1);
     SetWinCount(WinCount() + 1);
-    if (SignedIn()) Functions::ReportScoreProgress(WinCount());
+    if (SignedIn()) AchievementReports::ReportScoreProgress(WinCount());
     SetSavedProgress(std::clamp(CurrentNight(), 0, kNightCount - 1));
 }
 
@@ -124,31 +206,22 @@ void PlayerPreferences::CheckAllAchievements() {
 void PlayerPreferences::SendOxygenAtZero() {
     if (!SignedIn()) return;
     if (greenPeace > 0) SendOneShot(Achievements::greenpeace1);
-    SendBatch(*this, {Achievements::greenpeace50, Achievements::greenpeace100}, greenPeaceToUpdate);
-    greenPeaceToUpdate = 0;
+    SendPending(*this, &PlayerPreferences::greenPeaceToUpdate);
 }
 
 void PlayerPreferences::SendOxygenAtMax() {
     if (!SignedIn()) return;
-    SendBatch(*this,
-              {Achievements::hospital2, Achievements::hospital200, Achievements::hospital600},
-              hospitalToUpdate);
-    hospitalToUpdate = 0;
+    SendPending(*this, &PlayerPreferences::hospitalToUpdate);
 }
 
 void PlayerPreferences::SendBrokenBlocks() {
     if (!SignedIn()) return;
-    SendBatch(*this, {Achievements::miner30, Achievements::miner500, Achievements::miner3000},
-              brokenBlocksToUpdate);
-    brokenBlocksToUpdate = 0;
+    SendPending(*this, &PlayerPreferences::brokenBlocksToUpdate);
 }
 
 void PlayerPreferences::SendFireman() {
     if (!SignedIn()) return;
-    SendBatch(*this,
-              {Achievements::fireman500, Achievements::fireman30000, Achievements::fireman100000},
-              firemanToUpdate, true);
-    firemanToUpdate = 0;
+    SendPending(*this, &PlayerPreferences::firemanToUpdate);
 }
 
 void PlayerPreferences::SendUnfriended() {
@@ -167,14 +240,10 @@ void PlayerPreferences::SendVictoryNight() {
 void PlayerPreferences::SendDieNight(bool byBomb, bool onlyCheck) {
     if (!SignedIn()) return;
     if (byBomb && !onlyCheck) SendOneShot(Achievements::boom1);
-    SendBatch(*this, {Achievements::boom50, Achievements::boom500}, deathsByBombToUpdate);
-    SendBatch(*this,
-              {Achievements::dontscare10, Achievements::dontscare100, Achievements::dontscare1000},
-              deathsToUpdate);
-    // Reported deaths are cleared like every other pending counter: steps add up on the service,
-    // so sending the running total again would count each death once per later report.
-    deathsByBombToUpdate = 0;
-    deathsToUpdate = 0;
+    // The death counters come down as their reports arrive, like every other pending counter:
+    // steps add up on the service, so sending the running totals would count old deaths again.
+    SendPending(*this, &PlayerPreferences::deathsByBombToUpdate);
+    SendPending(*this, &PlayerPreferences::deathsToUpdate);
 }
 
 }  // namespace gk

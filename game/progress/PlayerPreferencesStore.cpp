@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/progress/AESKrypto.h"
 #include "game/progress/PlayerPreferences.h"
@@ -25,7 +26,7 @@ bool ParseNumber(std::string_view text, T& value) {
     text = Trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -56,7 +57,7 @@ bool ParseBool(std::string_view text) {
 // The shortest text that reads back as the same float; always with ".", whatever the locale.
 std::string FloatText(float value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
@@ -82,6 +83,11 @@ void PlayerPreferences::WriteValueText(const std::string& stringKey, const std::
     }
     std::string entryKey = AESKrypto().Encrypt(stringKey);
     preferenceStore->SetString(entryKey, AESKrypto().Encrypt(valueText));
+}
+
+void PlayerPreferences::DeleteValue(const std::string& stringKey) {
+    if (preferenceStore == nullptr) return;
+    preferenceStore->DeleteKey(AESKrypto().Encrypt(stringKey));
 }
 
 int32_t PlayerPreferences::GetIntValue(const std::string& stringKey, bool hasDefaultValue,

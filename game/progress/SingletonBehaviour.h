@@ -12,31 +12,42 @@
 // The search needs the engine the scenes live in. Each singleton's Awake points the search at
 // its own engine; the app sets it once at start so a lookup before any creation searches too.
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 
 namespace gk {
 
 class SingletonSearch {
 public:
-    static void SetEngine(Engine* engine) { searchEngine = engine; }
-    [[nodiscard]] static Engine* GetEngine() { return searchEngine; }
+    static void SetEngine(Engine* engine) {
+        searchEngine = engine;
+        searchEngineLifetime = engine ? engine->Lifetime() : std::weak_ptr<const void>();
+    }
+    // The engine set last, or null once it has been destroyed.
+    [[nodiscard]] static Engine* GetEngine() {
+        return searchEngineLifetime.expired() ? nullptr : searchEngine;
+    }
 
 private:
     static inline Engine* searchEngine = nullptr;
+    static inline std::weak_ptr<const void> searchEngineLifetime;
 };
 
-template <class T>
-class SingletonBehaviour : public Component {
+// Base is the component class the singleton derives from (a link interface, or Component).
+template <class T, class Base = Component>
+class SingletonBehaviour : public Base {
 public:
     [[nodiscard]] static T* Instance() {
-        if (_instance == nullptr && !_isQuit) {
+        if (!_instance && !_isQuit) {
             if (Engine* engine = SingletonSearch::GetEngine())
                 _instance = engine->scene.FindObjectOfType<T>();
         }
-        return _instance;
+        return _instance.Get();
     }
-    [[nodiscard]] static bool IsCreated() { return _instance != nullptr; }
+    [[nodiscard]] static bool IsCreated() { return static_cast<bool>(_instance); }
 
     // A new engine (a test, a fresh app): nothing registered, nothing quit.
     static void Forget() {
@@ -45,7 +56,7 @@ public:
     }
 
     void Awake() override {
-        SingletonSearch::SetEngine(&GetEngine());
+        SingletonSearch::SetEngine(&this->GetEngine());
         if (IsCreated()) return;
         _isQuit = false;
         _instance = Instance();
@@ -57,7 +68,8 @@ public:
     void OnApplicationQuit() override { _isQuit = true; }
 
 private:
-    static inline T* _instance = nullptr;
+    // A handle, so that an instance destroyed with its engine (no destroy step ran) reads null.
+    static inline Handle<T> _instance;
     static inline bool _isQuit = false;
 };
 

@@ -27,14 +27,14 @@ constexpr std::array<ReminderRow, 3> kReminders = {{
 }  // namespace
 
 void GamePreferences::Awake() {
-    if (_instance == nullptr) _instance = this;
+    if (!_instance) _instance = this;
     GetEngine().DontDestroyOnLoad(GetGameObject());
     GetEngine().time.SetTargetFrameRate(kTargetFrameRate);
     if (!appStarted) ApplicationStarted();
 }
 
 void GamePreferences::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance.Get() == this) _instance = nullptr;
 }
 
 void GamePreferences::ApplicationStarted() {

@@ -16,10 +16,10 @@ public:
 
     bool didPressRetry = false;
     bool appStarted = false;
-    PlayerPreferences* playerPrefs = nullptr;  // survives every load, as this object does
+    Handle<PlayerPreferences> playerPrefs;  // survives every load, as this object does
 
     // The first GamePreferences created; never searches.
-    [[nodiscard]] static GamePreferences* Instance() { return _instance; }
+    [[nodiscard]] static GamePreferences* Instance() { return _instance.Get(); }
     // A new engine (tests): forget the registered one.
     static void Forget() { _instance = nullptr; }
 
@@ -35,7 +35,8 @@ public:
 private:
     void GoingAway();
 
-    static inline GamePreferences* _instance = nullptr;
+    // A handle, so that one destroyed with its engine reads null.
+    static inline Handle<GamePreferences> _instance;
 };
 
 }  // namespace gk

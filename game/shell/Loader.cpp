@@ -28,7 +28,7 @@ void Loader::OnAuthenticated(bool success) {
     }
 }
 
-Routine Loader::LoadMenu() {
+void Loader::StartServices() {
     if (GamesService* service = GamesService::Installed()) {
         service->SetDebugLogging(false);
         service->Activate();
@@ -39,6 +39,10 @@ Routine Loader::LoadMenu() {
     } else {
         OnAuthenticated(false);
     }
+}
+
+Routine Loader::LoadMenu() {
+    StartServices();
     co_await WaitForSeconds(kFirstWait);
 
     Engine& engine = GetEngine();

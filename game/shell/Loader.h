@@ -17,6 +17,11 @@ public:
     void Awake() override;
     void Start() override;
 
+    // What the start does without waiting: the games service made the app's games platform (its
+    // debug log off), the reminders of the last run cancelled, and the sign-in asked for. A run
+    // that starts straight in a night does the same.
+    static void StartServices();
+
     // The sign-in callback.
     static void OnAuthenticated(bool success);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 
 namespace gk {
 namespace {
@@ -11,14 +12,14 @@ namespace {
 template <class T>
 T Parsed(const std::string& text, T fallback) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value
                                                                                   : fallback;
 }
 
 std::string DoubleText(double value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
@@ -28,15 +29,18 @@ std::optional<LocalGamesService::Mode> LocalGamesService::ParseMode(std::string_
     if (text == "ok") return Mode::Ok;
     if (text == "fail") return Mode::Fail;
     if (text == "offline") return Mode::Offline;
+    if (text == "reports-fail") return Mode::ReportsFail;
     return std::nullopt;
 }
 
 LocalGamesService::LocalGamesService(const std::string& path, Mode mode,
                                      std::map<std::string, int32_t> definitions,
-                                     std::vector<std::string> boards)
+                                     std::vector<std::string> boards,
+                                     PreferenceStore::Access access)
     : mode(mode) {
-    auto opened = store.Open(path);
-    if (!opened.IsOk()) Log::Warning("Games service: " + opened.message);
+    auto opened = store.Open(path, access);
+    if (PreferenceStore::ShouldReport(opened, access))
+        Log::Warning("Games service: " + opened.message);
     for (const auto& [id, totalSteps] : definitions) {
         Achievement& a = achievements[id];
         a.totalSteps = totalSteps;
@@ -71,7 +75,7 @@ void LocalGamesService::Authenticate(Callback onDone) {
     Queue(
         "sign-in",
         [this] {
-            signedIn = mode == Mode::Ok;
+            signedIn = mode == Mode::Ok || mode == Mode::ReportsFail;
             return signedIn;
         },
         std::move(onDone));
@@ -83,7 +87,7 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
         "progress of " + achievementId,
         [this, achievementId, progress] {
             auto found = achievements.find(achievementId);
-            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            if (RefusesReports() || found == achievements.end()) return false;
             Achievement& a = found->second;
             a.progress = std::clamp(std::max(a.progress, progress), 0.0, 100.0);
             if (a.progress >= 100.0) a.unlocked = true;
@@ -101,7 +105,7 @@ void LocalGamesService::IncrementAchievement(const std::string& achievementId, i
         "steps of " + achievementId,
         [this, achievementId, steps] {
             auto found = achievements.find(achievementId);
-            if (mode == Mode::Offline || !signedIn || found == achievements.end()) return false;
+            if (RefusesReports() || found == achievements.end()) return false;
             Achievement& a = found->second;
             if (a.totalSteps <= 0 || steps <= 0) return false;
             a.steps =
@@ -123,7 +127,7 @@ void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboar
         "score on " + leaderboardId,
         [this, score, leaderboardId] {
             auto found = leaderboards.find(leaderboardId);
-            if (mode == Mode::Offline || !signedIn || found == leaderboards.end()) return false;
+            if (RefusesReports() || found == leaderboards.end()) return false;
             if (score > found->second) {
                 found->second = score;
                 store.SetString("leaderboard." + leaderboardId + ".best", std::to_string(score));

@@ -8,9 +8,13 @@
 // run replays exactly. The answer and its effect on the stored state are decided when it is
 // delivered, in the order the requests were made.
 //
+// A request not yet answered when the app closes is dropped without being carried out: the game
+// still counts what it reported as pending and sends it again after the next start.
+//
 // Modes (the --games-service flag): Ok signs in and takes reports; Fail refuses every sign-in;
-// Offline answers every request with a failure and writes nothing. A report while not signed in
-// fails, as does one for an achievement or leaderboard the service does not know.
+// Offline answers every request with a failure and writes nothing; ReportsFail signs in and then
+// fails every report and writes nothing. A report while not signed in fails, as does one for an
+// achievement or leaderboard the service does not know.
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +33,7 @@ namespace gk {
 
 class LocalGamesService final : public GamesService, public EngineSystem {
 public:
-    enum class Mode { Ok, Fail, Offline };
+    enum class Mode { Ok, Fail, Offline, ReportsFail };
     static constexpr int64_t kReplyFrames = 3;
 
     struct Achievement {
@@ -39,10 +43,13 @@ public:
         bool unlocked = false;
     };
 
-    // achievements: identifier -> total steps (0 for one that is reported by progress).
+    // achievements: identifier -> total steps (0 for one that is reported by progress). With
+    // access ReadOnly (the saves cannot be written, and the player knows) nothing is kept, and
+    // a file that is not there or cannot be written says nothing.
     LocalGamesService(const std::string& path, Mode mode,
                       std::map<std::string, int32_t> achievements,
-                      std::vector<std::string> leaderboards);
+                      std::vector<std::string> leaderboards,
+                      PreferenceStore::Access access = PreferenceStore::Access::ReadWrite);
 
     void SetDebugLogging(bool enabled) override { debugLogging = enabled; }
     void Activate() override { SetCurrent(this); }
@@ -74,6 +81,9 @@ private:
     };
 
     void Queue(std::string what, std::function<bool()> apply, Callback onDone);
+    [[nodiscard]] bool RefusesReports() const {
+        return !signedIn || mode == Mode::Offline || mode == Mode::ReportsFail;
+    }
     void Save();
 
     PreferenceStore store;

@@ -29,10 +29,11 @@ bool Decode(const std::string& text, int64_t& due, std::string& title, std::stri
 }  // namespace
 
 LocalNotificationPlugin::LocalNotificationPlugin(const std::string& path,
-                                                 std::function<double()> clock)
+                                                 std::function<double()> clock,
+                                                 PreferenceStore::Access access)
     : clock(std::move(clock)) {
-    auto opened = store.Open(path);
-    if (!opened.IsOk()) Log::Warning("Reminders: " + opened.message);
+    auto opened = store.Open(path, access);
+    if (PreferenceStore::ShouldReport(opened, access)) Log::Warning("Reminders: " + opened.message);
 }
 
 void LocalNotificationPlugin::SetNotification(int32_t id, const std::string&, int64_t delay,

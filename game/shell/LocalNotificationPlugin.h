@@ -24,8 +24,10 @@ public:
         bool operator==(const Reminder&) const = default;
     };
 
-    // clock: seconds since the epoch (the platform's wall clock).
-    LocalNotificationPlugin(const std::string& path, std::function<double()> clock);
+    // clock: seconds since the epoch (the platform's wall clock). With access ReadOnly nothing
+    // is kept, as for the games service.
+    LocalNotificationPlugin(const std::string& path, std::function<double()> clock,
+                            PreferenceStore::Access access = PreferenceStore::Access::ReadWrite);
 
     void SetNotification(int32_t id, const std::string& activityClassName, int64_t delay,
                          const std::string& title, const std::string& message,

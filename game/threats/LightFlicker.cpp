@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 namespace {
@@ -26,11 +25,11 @@ void LightFlicker::Awake() {
 }
 
 void LightFlicker::Start() {
-    game = GameLink::FindTagged(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
 }
 
 void LightFlicker::Update() {
-    if (GameLink* night = GameLink::Of(game); night && night->IsPaused()) return;
+    if (game && game->IsPaused()) return;
     if (!isEnabled) return;
     currentIntensity = Lerp(currentIntensity, originalIntensity, 0.1f);
     if (fuelCoeff > 0.0f) {

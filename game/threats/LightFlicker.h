@@ -6,12 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Light.h"
+#include "game/links/LightFlickerLink.h"
+#include "game/links/NightLink.h"
 
 namespace gk {
 
-class LightFlicker : public Component {
+// originalIntensity (full intensity, 1; a gust lowers it for its length) comes with the gust's
+// view of the light.
+class LightFlicker : public LightFlickerLink {
 public:
-    float originalIntensity = 1.0f;  // full intensity; a gust lowers it for its length
     float amplitude = 1.0f;
     float phase = 0.0f;      // seconds
     float frequency = 0.5f;  // wave cycles per second
@@ -22,7 +25,7 @@ public:
     Handle<Light> myLight;
     float fuelCoeff = 1.0f;  // the torch's fuel / 100
     float currentIntensity = 0.0f;
-    Handle<Component> game;  // the night controller, if the scene has one
+    Handle<NightLink> game;  // the night controller, if the scene has one
 
     // Takes the torch's fuel each frame.
     void SetFuel(float value);

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
-#include "game/presentation/GameLink.h"
 
 namespace gk {
 namespace {
@@ -25,18 +24,19 @@ void Torch::Awake() {
     const std::string& name = GetGameObject().name;
     const bool digit = !name.empty() && std::isdigit(static_cast<unsigned char>(name.back()));
     myID = digit ? name.back() - '0' : 0;
-    game = GameLink::FindTagged(GetEngine().scene);
+    game = NightLink::Find(GetEngine().scene);
     myAudio = GetComponent<AudioSource>();
     myTransform = &GetTransform();
 }
 
 void Torch::Update() {
-    GameLink* night = GameLink::Of(game);
+    NightLink* night = game.Get();
     if (night && night->IsPaused()) return;
 
     BurnFuel();
 
     if (!isWinded && myLight) myLight->SetFuel(fuel);
+    if (myFlameCore && myFlameCore->ActiveSelf() != IsLit()) myFlameCore->SetActive(IsLit());
     if (fuel <= 0.0f || isWinded) {
         PlaySmoke();
     } else if (myParticles) {
@@ -62,7 +62,7 @@ void Torch::BurnFuel() {
             targetFuel = 0.0f;
         }
     }
-    GameLink* night = GameLink::Of(game);
+    NightLink* night = game.Get();
     if (fuel <= 0.0f || !night || !night->IsGame()) return;
     float extra = 0.0f;
     const float oxygen = night->CurrentOxygen();

@@ -14,7 +14,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
-#include "game/night/NightLinks.h"
+#include "game/links/NightLink.h"
+#include "game/links/TorchLink.h"
 #include "game/threats/LightFlicker.h"
 
 namespace gk {
@@ -35,6 +36,8 @@ public:
     Handle<ParticleSystem> myParticles;
     Handle<ParticleSystem> myParticlesSmoke;
     Handle<ParticleSystem> myParticlesIgnite;
+    // The glowing heart of the flame at the torch's head, shown only while it burns.
+    Handle<SceneObject> myFlameCore;
     Handle<CanvasGroup> _canvasBarGroup;
     std::vector<Handle<UiImage>> fuelSegments;  // lowest first
     // Where the add-fuel hint goes while the player is in this tunnel.
@@ -46,13 +49,14 @@ public:
     bool isWinded = false;  // blown out by a gust, out until refuelled
     int myID = 1;
     float targetFuel = 0.0f;  // added, still flowing into fuel
-    Handle<Component> game;
+    Handle<NightLink> game;
     Handle<AudioSource> myAudio;  // its own clip is the burning-fire loop
     bool isActive = false;
 
     void AddFuel(float value) override;
     // Fuel still flowing in counts as present.
     [[nodiscard]] float GetFuel() const override { return fuel + targetFuel; }
+    [[nodiscard]] float TargetFuel() const override { return targetFuel; }
     void TurnOff(bool byWind) override;
     void TurnOn() override;
     // Shows or hides the fuel bar: the player entered or left this torch's tunnel.

@@ -39,7 +39,7 @@ protected:
 
     // The script's exit status (0 when it ran to its end, 2 when a command could not act).
     int Play(const std::string& text) {
-        auto parsed = ParseScript("script.txt", text);
+        auto parsed = ParseScript("script.txt", text, app->GetEngine().GetPlatform().ScreenSize());
         if (auto* error = std::get_if<std::string>(&parsed)) {
             ADD_FAILURE() << *error;
             return -1;

@@ -7,6 +7,9 @@
 namespace gk {
 namespace {
 
+// A megabyte of digits, as a broken launcher might pass.
+const std::string kHugeWord(1 << 20, '9');
+
 std::variant<Options, std::string> Parse(std::vector<std::string_view> arguments) {
     return ParseCommandLine(arguments);
 }
@@ -72,12 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--device", "tablet"}, "--device needs phone or desktop, got \"tablet\""},
         BadCase{{"--seed", "-3"}, "--seed needs a whole number from 0 up, got \"-3\""},
         BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 up, got \"12abc\""},
-        BadCase{{"--frame-time", "0"},
-                "--frame-time needs seconds above 0 and at most 1, got \"0\""},
+        BadCase{{"--frame-time", "0"}, "--frame-time needs seconds from 0.0001 to 1/3, got \"0\""},
         BadCase{{"--frame-time", "nan"},
-                "--frame-time needs seconds above 0 and at most 1, got \"nan\""},
+                "--frame-time needs seconds from 0.0001 to 1/3, got \"nan\""},
+        BadCase{{"--frame-time", "1e-300"},
+                "--frame-time needs seconds from 0.0001 to 1/3, got \"1e-300\""},
+        BadCase{{"--frame-time", "0.00009"},
+                "--frame-time needs seconds from 0.0001 to 1/3, got \"0.00009\""},
+        BadCase{{"--frame-time", "0.34"},
+                "--frame-time needs seconds from 0.0001 to 1/3, got \"0.34\""},
+        BadCase{{"--frame-time", "1"}, "--frame-time needs seconds from 0.0001 to 1/3, got \"1\""},
+        BadCase{{"--seed", std::string_view(kHugeWord)},
+                "--seed needs a whole number from 0 up, got \"" + std::string(80, '9') + "...\""},
+        BadCase{{std::string_view(kHugeWord)},
+                "unknown option \"" + std::string(80, '9') + "...\" (try --help)"},
         BadCase{{"--games-service", "down"},
-                "--games-service needs ok, fail or offline, got \"down\""},
+                "--games-service needs ok, fail, offline or reports-fail, got \"down\""},
         BadCase{{"--headless=yes"}, "--headless takes no value"},
         BadCase{{"--keep-running"}, "--keep-running goes with --script"},
         BadCase{{"--night", "0"}, "--night needs a night from 1 to 5, got \"0\""},
@@ -101,6 +114,22 @@ TEST(CommandLineTest, RenderScaleFixesTheViewsScaleFromHalfToWhole) {
     }
     EXPECT_FALSE(std::get<Options>(Parse({})).renderScale.has_value())
         << "without the flag the frame time chooses";
+}
+
+TEST(CommandLineTest, FrameTimeTakesItsWholeRangeEdgesIncluded) {
+    for (const char* text : {"0.0001", "0.3333333333333333", "0.25"}) {
+        auto parsed = Parse({"--frame-time", text});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << text;
+        EXPECT_DOUBLE_EQ(std::get<Options>(parsed).frameTime, std::stod(text));
+    }
+}
+
+TEST(CommandLineTest, GamesServiceTakesEachOfItsModes) {
+    for (std::string_view mode : {"ok", "fail", "offline", "reports-fail"}) {
+        auto parsed = Parse({"--games-service", mode});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << mode;
+        EXPECT_EQ(std::get<Options>(parsed).gamesService, mode);
+    }
 }
 
 TEST(CommandLineTest, NightTakesTheNightsOneToFive) {

@@ -148,7 +148,7 @@ TEST_F(NightFlowTest, ADesktopCranksWithTheMouse) {
 TEST_F(NightFlowTest, ATorchLeftToBurnOutIsLitAgainFromTheStock) {
     Open(1);
     Game& game = TheGame();
-    Torch& torch = *game.TorchOf(3);
+    TorchLink& torch = *game.TorchOf(3);
     torch.fuel = 1.0f;  // the last of it, so the test need not wait out a whole torch
     ASSERT_EQ(Play("wait 5\n"), 0);
     ASSERT_EQ(torch.fuel, 0.0f);

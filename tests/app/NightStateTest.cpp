@@ -9,12 +9,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/night/Game.h"
+#include "game/shell/AdsController.h"
+#include "game/shell/GamePreferences.h"
+#include "game/threats/Torch.h"
 #include "tests/app/AppFixture.h"
 
 namespace gk {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class NightStateTest : public test::AppTest {
 protected:
@@ -43,6 +48,25 @@ TEST_F(NightStateTest, NightFlagStartsStraightInTheNightSceneWithTheRunsObjects)
         EXPECT_NE(AdsController::Instance(), nullptr);
         app.reset();
     }
+}
+
+// Straight into the night, the run starts as the loader starts it: the reminders of the last
+// run are cancelled and the sign-in is asked for without waiting.
+TEST_F(NightStateTest, NightFlagSignsInAndCancelsTheRemindersAsTheLoaderDoes) {
+    Open(Options{});
+    ASSERT_EQ(Play("frames 2\nbackground\n"), 0);
+    ASSERT_THAT(app->GetNotifications()->ScheduledIds(), ElementsAre(1, 2, 3));
+
+    Options options;
+    options.night = 2;
+    Open(options);
+    ASSERT_EQ(Play("frames 1\n"), 0);
+    EXPECT_THAT(app->GetNotifications()->ScheduledIds(), IsEmpty());
+    EXPECT_FALSE(PlayerPreferences::Instance()->isAutenthicated) << "the sign-in is not awaited";
+    ASSERT_EQ(Play("frames " + std::to_string(LocalGamesService::kReplyFrames + 1) + "\n"), 0);
+    EXPECT_EQ(app->GetEngine().scenes.ActiveBuildIndex(), 2);
+    EXPECT_TRUE(PlayerPreferences::Instance()->isAutenthicated);
+    EXPECT_FALSE(PlayerPreferences::Instance()->startCheck) << "the catch-up reports ran";
 }
 
 TEST_F(NightStateTest, AStateLineCarriesTheNightsFields) {

@@ -9,6 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 namespace gk {
 namespace {
@@ -44,7 +48,7 @@ struct Harness {
         app->GetEngine().CreateObject("probe").AddComponent<InputProbe>().seen = &seen;
     }
     int Play(const std::string& text) {
-        auto parsed = ParseScript("input.txt", text);
+        auto parsed = ParseScript("input.txt", text, app->GetEngine().GetPlatform().ScreenSize());
         return ScriptRunner(*app, std::get<Script>(parsed)).Run();
     }
 };
@@ -70,6 +74,65 @@ TEST(ScriptInputTest, TouchCommandsCarryFingersAndPhases) {
                                           "touch 2 stationary 20", "touch 2 ended 20", "back"));
 }
 
+// A control of 200 x 100 pixels whose centre is at (300, 200) of the 1280 x 720 screen.
+Button& AddControl(Engine& engine, const std::string& name, int& clicks) {
+    SceneObject& canvasObject = engine.CreateObject(name + "Canvas");
+    canvasObject.AddComponent<RectTransform>().Stretch();
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    SceneObject& object = engine.CreateObject(name, &canvasObject.GetTransform());
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {300, 200};
+    rect.sizeDelta = {200, 100};
+    object.AddComponent<UiImage>();
+    Button& button = object.AddComponent<Button>();
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    return button;
+}
+
+TEST(ScriptInputTest, ClickAndHoldTouchTheButtonsCentreThroughTheInput) {
+    struct Case {
+        DeviceType device;
+        const char* script;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {DeviceType::Phone, "click Go\n", {"touch 0 began 300", "touch 0 ended 300"}},
+        {DeviceType::Desktop, "click Go\n", {"mouse down", "mouse up"}},
+        {DeviceType::Phone,
+         "hold Go 0.1\n",
+         {"touch 0 began 300", "touch 0 stationary 300", "touch 0 stationary 300",
+          "touch 0 stationary 300", "touch 0 ended 300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Harness harness(c.device);
+        int clicks = 0;
+        AddControl(harness.app->GetEngine(), "Go", clicks);
+        EXPECT_EQ(harness.Play(c.script), 0);
+        EXPECT_EQ(harness.seen, c.seen);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST(ScriptInputTest, AClickOnACoveredButtonNamesWhatCoversItAndTouchesNothing) {
+    Harness harness(DeviceType::Phone);
+    Engine& engine = harness.app->GetEngine();
+    int clicks = 0, coverClicks = 0;
+    Button& go = AddControl(engine, "Go", clicks);
+    // A veil laid over it later draws above it and takes the touch.
+    AddControl(engine, "Veil", coverClicks).SetEnabled(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(harness.Play("click Go\nframes 2\n"), 2);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("input.txt:1: button \"Go\" is covered by \"Veil\""), std::string::npos)
+        << error;
+    EXPECT_TRUE(harness.seen.empty());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(go.IsInteractable());
+}
+
 // Bodies, colliders, sources and animators go with their scene; the counts come back.
 TEST(ScriptInputTest, ReplacingASceneLeavesNoBodiesSourcesOrAnimatorsBehind) {
     Harness harness(DeviceType::Phone);
@@ -84,8 +147,8 @@ TEST(ScriptInputTest, ReplacingASceneLeavesNoBodiesSourcesOrAnimatorsBehind) {
         }
     });
     engine.scenes.Register(6, "Empty", [](Engine&) {});
-    auto* physics = PhysicsWorld::Find(engine);
-    auto* animators = AnimatorSystem::Find(engine);
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    auto* animators = engine.GetSystem<AnimatorSystem>();
     ASSERT_NE(physics, nullptr);
     ASSERT_NE(animators, nullptr);
     engine.scenes.LoadNow(5);

@@ -1,5 +1,5 @@
 // clang-format off
-// Build and run: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -DGLOAMKEEP_STORE_KEY='"<64 hex digits>"' -DGLOAMKEEP_STORE_IV='"<32 hex digits>"' tests/fuzz/DecryptFuzz.cpp game/progress/AESKrypto.cpp -lcrypto -o decrypt_fuzz && ./decrypt_fuzz -max_total_time=60
+// Build and run: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -DGLOAMKEEP_STORE_KEY='"<64 hex digits>"' -DGLOAMKEEP_STORE_IV='"<32 hex digits>"' tests/fuzz/DecryptFuzz.cpp game/progress/AESKrypto.cpp engine/crypto/*.cpp -lcrypto -o decrypt_fuzz && ./decrypt_fuzz -max_total_time=60
 // clang-format on
 //
 // Feeds arbitrary text to AESKrypto::Decrypt, as a damaged store entry would: it must either

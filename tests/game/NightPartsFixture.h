@@ -14,8 +14,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "game/night/NightLinks.h"
-#include "game/presentation/GameLink.h"
+#include "game/links/NightLink.h"
+#include "game/links/TorchLink.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace gk::test {
@@ -57,7 +57,7 @@ private:
 };
 
 // The night controller as far as these components ask it.
-class FakeGame : public Component, public GameLink {
+class FakeGame : public NightLink {
 public:
     bool isPaused = false;
     bool isGame = true;
@@ -74,6 +74,9 @@ public:
 
     bool IsPaused() const override { return isPaused; }
     bool IsGame() const override { return isGame; }
+    bool IsEnd() const override { return false; }
+    bool IsWin() const override { return false; }
+    Rooms CurrentRoom() const override { return Rooms::tunnels; }
     float CurrentOxygen() const override { return currentOxygen; }
     float FuelExtraTreshold() const override { return fuelExtraTreshold; }
     float FuelExtraConsumptionMin() const override { return fuelExtraConsumptionMin; }
@@ -84,10 +87,27 @@ public:
     TorchLink* TorchOf(int id) const override {
         return id >= 1 && id <= 4 ? torches[id - 1] : nullptr;
     }
+    CameraLink* GetCameraTransitions() const override { return nullptr; }
+    BombControllerLink* GetBombController() const override { return nullptr; }
+    BlockControllerLink* GetBlockController() const override { return nullptr; }
+    MonsterControllerLink* GetMonsterController() const override { return nullptr; }
     void StartGame() override {
         ++startGameCalls;
         startGameTime = GetEngine().time.GameTimeExact();
     }
+    void DestroyedBlocks() override {}
+    void BombExploded(bool) override {}
+    void Scared(bool) override {}
+    void KillScareEnded() override {}
+    void FreezeCamera() override {}
+    void CameraShake(float, float, bool, bool) override {}
+    void SetAvalancheGround() override {}
+    void CameraVictoryEnd() override {}
+    void SetCustomFogTarget(float) override {}
+    void SetCustomFogTargetSpeed(float) override {}
+    void SetFader(bool, float, float, glm::vec3) override {}
+    void SetGUI(Rooms, bool) override {}
+    void UpdateBombTimerLabel(const std::string&) override {}
 };
 
 inline std::shared_ptr<AudioClip> NamedClip(const std::string& name, float seconds = 0.5f) {

@@ -9,7 +9,9 @@
 #include "engine/render/Png.h"
 #include "game/content/NightScene.h"
 #include "game/content/Scenes.h"
+#include "game/night/Game.h"
 #include "game/threats/Torch.h"
+#include "tests/game/content/NightSceneParts.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace gk::test {
@@ -37,10 +39,10 @@ protected:
         tuning.flickerAmplitude = 0.0f;
         // The night reads its record from the progress object, as when the loader made it.
         CreateAppLifetimeObjects(*engine);
-        refs = content::BuildNightScene(*engine, tuning);
+        parts = std::make_unique<NightSceneParts>(*engine, tuning);
         // The intro's hands are lowered once the night runs; its camera hold is not wanted here.
-        refs.intro->SetActive(false);
-        refs.introHands->GetGameObject().SetActive(false);
+        parts->Named("Intro").SetActive(false);
+        parts->Named("IntroHands").SetActive(false);
         // The torches take their start fuel on the first frame and their lights come up with it.
         Settle();
     }
@@ -48,8 +50,9 @@ protected:
         for (int i = 0; i < 45; ++i) engine->RunFrame(1.0 / 30.0);
     }
     void View(const Transform& view) {
-        refs.mainCamera->SetPosition(view.Position());
-        refs.mainCamera->SetRotation(view.Rotation());
+        Transform& camera = parts->MainCamera().GetTransform();
+        camera.SetPosition(view.Position());
+        camera.SetRotation(view.Rotation());
     }
     Image Shot(const std::string& name) {
         Frame();
@@ -60,14 +63,14 @@ protected:
         return frame;
     }
     glm::vec2 ScreenOf(glm::vec3 world) const {
-        return glm::vec2(refs.camera->WorldToScreenPoint(world));
+        return glm::vec2(parts->MainCamera().WorldToScreenPoint(world));
     }
     // The light's colour and brightness on the rock around a point, with the light on and off.
     // Far away, through the fog, the contrast is smaller than close by.
     void ExpectLitOnlyByItsLight(const std::function<void(bool)>& burn, glm::vec3 wall,
                                  const std::string& name, int contrast = 45) {
         const glm::vec2 at = ScreenOf(wall);
-        ASSERT_GT(refs.camera->WorldToScreenPoint(wall).z, 0.0f)
+        ASSERT_GT(parts->MainCamera().WorldToScreenPoint(wall).z, 0.0f)
             << name << ": the lit wall is behind the camera";
         ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < 640 && at.y < 360)
             << name << ": off screen at " << at.x << "," << at.y;
@@ -86,7 +89,7 @@ protected:
 
     // A torch put out and lit again the torch's own way (its light flickers with its fuel).
     std::function<void(bool)> Burning(int i) {
-        Torch* torch = refs.torches[i].root->GetComponent<Torch>();
+        Torch* torch = &parts->TorchOf(i + 1);
         return [torch](bool on) {
             if (on) {
                 torch->TurnOn();
@@ -100,17 +103,17 @@ protected:
     }
 
     content::NightSceneTuning tuning;
-    content::NightSceneRefs refs;
+    std::unique_ptr<NightSceneParts> parts;
 };
 
 TEST_F(NightSceneScreenTest, EachTunnelIsLitByItsTorchAndDarkWithoutIt) {
     Build();
     for (int i = 0; i < 4; ++i) {
-        View(*refs.viewTunnel[i]);
+        View(*parts->TunnelView(i + 1));
         // The wall of the tunnel a little in front of the torch, on its side.
         const float side = tuning.torchSide[i];
-        const glm::vec3 wall = refs.tunnels[i]->GetTransform().TransformPoint(
-            {-side * 1.15f, 1.2f, tuning.torchDepth - 0.7f});
+        const glm::vec3 wall =
+            parts->Tunnel(i + 1).TransformPoint({-side * 1.15f, 1.2f, tuning.torchDepth - 0.7f});
         ExpectLitOnlyByItsLight(Burning(i), wall, "tunnel" + std::to_string(i + 1));
     }
 }
@@ -133,12 +136,12 @@ int WarmerPixels(const Image& dark, const Image& lit, glm::vec2 centre, int half
 
 TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
     Build();
-    View(*refs.viewTunnels);
+    View(*parts->Mover().tunnels);
     std::array<glm::vec2, 4> mouths;
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 mouth = refs.tunnels[i]->GetTransform().TransformPoint({0, 1.2f, 1.0f});
-        ASSERT_GT(refs.camera->WorldToScreenPoint(mouth).z, 0.0f);
-        mouths[i] = glm::vec2(refs.camera->WorldToScreenPoint(mouth));
+        const glm::vec3 mouth = parts->Tunnel(i + 1).TransformPoint({0, 1.2f, 1.0f});
+        ASSERT_GT(parts->MainCamera().WorldToScreenPoint(mouth).z, 0.0f);
+        mouths[i] = glm::vec2(parts->MainCamera().WorldToScreenPoint(mouth));
     }
     for (int i = 0; i < 4; ++i) {
         // The bore down the tunnel glows with its torch and goes dark without it; the other
@@ -160,27 +163,52 @@ TEST_F(NightSceneScreenTest, HubSeesEachTorchLightingItsOwnTunnelOnly) {
     }
 }
 
+TEST_F(NightSceneScreenTest, TheAirGaugeShowsWholeInEveryTunnelNoWallCuttingIt) {
+    Build();
+    const Game& game = parts->game;
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE("tunnel " + std::to_string(id));
+        View(*parts->TunnelView(id));
+        Settle();
+        const Image frame = Shot("air-tunnel" + std::to_string(id));
+        // Each lit segment shows the gauge's own cold blue, whatever rock lies behind it.
+        for (const Handle<SceneObject>& segment : game.oxygenSegments) {
+            const glm::vec3 at =
+                parts->MainCamera().WorldToScreenPoint(segment->GetTransform().Position());
+            ASSERT_GT(at.z, 0.0f);
+            const Rgb c = At(frame, glm::vec2(at));
+            EXPECT_GT(c.b, 150) << segment->name << ": " << c.r << "," << c.g << "," << c.b;
+            EXPECT_GT(c.b, c.r + 60) << segment->name;
+        }
+    }
+}
+
 TEST_F(NightSceneScreenTest, VentRoomIsLitByItsLampAroundTheEngine) {
     Build();
-    View(*refs.viewVentMachine);
-    Light* lamp =
-        refs.ventRoom->GetTransform().Find("VentLamp")->GetGameObject().GetComponent<Light>();
+    View(*parts->Mover().ventMachine);
+    Light* lamp = parts->Named("VentRoom")
+                      .GetTransform()
+                      .Find("VentLamp")
+                      ->GetGameObject()
+                      .GetComponent<Light>();
     ASSERT_NE(lamp, nullptr);
     // The floor in front of the engine.
-    const glm::vec3 engine = refs.ventStartButton->Position();
+    const glm::vec3 engine = parts->game.ventStartButton->Position();
     ExpectLitOnlyByItsLight(Switch(*lamp), {engine.x + 0.9f, 0.05f, engine.z + 1.0f}, "vent");
 }
 
 TEST_F(NightSceneScreenTest, DigFaceIsLitByItsLantern) {
     Build();
-    View(*refs.digPoints[1]);
-    Light* lantern = refs.digRoom->GetTransform()
+    View(*parts->Mover().digPoints[1]);
+    Light* lantern = parts->Named("DigRoom")
+                         .GetTransform()
                          .Find("DigTunnel/DigLantern")
                          ->GetGameObject()
                          .GetComponent<Light>();
     ASSERT_NE(lantern, nullptr);
-    ExpectLitOnlyByItsLight(Switch(*lantern),
-                            refs.digFace->Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
+    ExpectLitOnlyByItsLight(
+        Switch(*lantern),
+        parts->Named("DigFace").GetTransform().Position() + glm::vec3(-0.5f, 0.2f, 0.3f), "dig");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/Icons.h"
-#include "game/shell/Functions.h"
+#include "game/toolkit/Functions.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace gk::test {

@@ -20,7 +20,11 @@ public:
     void PollEvents(Input& input, std::vector<AppEvent>& events) override;
     double FrameDelta() override { return options.frameTime; }
     void EndFrame(int) override {}
-    [[nodiscard]] glm::ivec2 ScreenSize() const override { return options.screenSize; }
+    // A size taller than 4:3 keeps its 4:3 band, as a window would.
+    [[nodiscard]] glm::ivec2 ScreenSize() const override {
+        const glm::ivec4 area = ScreenArea(options.screenSize);
+        return {area.z, area.w};
+    }
     [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
     [[nodiscard]] bool IsHeadless() const override { return true; }
     [[nodiscard]] const std::filesystem::path& DataFolder() const override {
@@ -29,7 +33,8 @@ public:
     [[nodiscard]] double WallClock() const override;
     bool OpenURL(std::string_view url) override;
     [[nodiscard]] Image CaptureScreen() override {
-        return Image(options.screenSize.x, options.screenSize.y);
+        const glm::ivec2 size = ScreenSize();
+        return Image(size.x, size.y);
     }
 
     void SetScreenSize(glm::ivec2 size) { options.screenSize = size; }

@@ -11,10 +11,38 @@
 #include "engine/render/Png.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+EM_JS(int, gloamkeep_touch_screen, (), { return navigator.maxTouchPoints > 0 ? 1 : 0; });
+#endif
+
 namespace gk {
+namespace {
+
+DeviceType DefaultDevice() {
+#ifdef __EMSCRIPTEN__
+    return gloamkeep_touch_screen() != 0 ? DeviceType::Phone : DeviceType::Desktop;
+#else
+    return DeviceType::Desktop;
+#endif
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlOptions chosen)
+    : options(std::move(chosen)), deviceType(options.device.value_or(DefaultDevice())) {}
 
 std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOptions chosen) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(std::move(chosen)));
+#ifdef __EMSCRIPTEN__
+    // In a browser the window is the page's canvas, and the context WebGL 2 (OpenGL ES 3.0).
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return std::string("no canvas (") + SDL_GetError() + ")";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     // A window needs a display: the X11 or Wayland one the environment names, or the driver
     // SDL_VIDEODRIVER asks for. SDL on its own would fall back to an invisible offscreen
     // driver; a missing display is reported instead.
@@ -36,6 +64,7 @@ std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOpt
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -71,12 +100,21 @@ void SdlPlatform::RefreshSize() {
     drawableSize = glm::max(glm::ivec2(w, h), glm::ivec2(1));
     SDL_GetWindowSize(window, &w, &h);
     windowSize = glm::max(glm::ivec2(w, h), glm::ivec2(1));
+    screenArea = ScreenArea(drawableSize);
+    if (device) static_cast<gl::GlRenderDevice&>(*device).SetScreenArea(drawableSize, screenArea);
 }
 
 glm::vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
-    // Window points (top left origin) to drawable pixels with (0, 0) at the bottom left.
+    // Window points (top left origin) to the game screen's pixels with (0, 0) at its bottom left.
     const glm::vec2 scale = glm::vec2(drawableSize) / glm::vec2(windowSize);
-    return {windowX * scale.x, static_cast<float>(drawableSize.y) - windowY * scale.y};
+    return {
+        windowX * scale.x - static_cast<float>(screenArea.x),
+        static_cast<float>(drawableSize.y) - windowY * scale.y - static_cast<float>(screenArea.y)};
+}
+
+bool SdlPlatform::OnScreen(glm::vec2 screen) const {
+    return screen.x >= 0.0f && screen.y >= 0.0f && screen.x < static_cast<float>(screenArea.z) &&
+           screen.y < static_cast<float>(screenArea.w);
 }
 
 int SdlPlatform::FingerIndex(long long sdlFinger, bool release) {
@@ -129,11 +167,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, std::vector<
             // Touches come as finger events; SDL's mouse copies of them are left out.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
-            input.Enqueue(
-                {event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown
-                                                   : InputEventType::MouseUp,
-                 ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                 0});
+            {
+                const glm::vec2 at = ToScreen(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y));
+                // A press on the black beside the screen presses nothing.
+                if (event.type == SDL_MOUSEBUTTONDOWN && !OnScreen(at)) break;
+                input.Enqueue({event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown
+                                                                 : InputEventType::MouseUp,
+                               at, 0});
+            }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -150,6 +192,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, std::vector<
             const InputEventType type = event.type == SDL_FINGERDOWN ? InputEventType::TouchDown
                                         : event.type == SDL_FINGERUP ? InputEventType::TouchUp
                                                                      : InputEventType::TouchMove;
+            // A finger that comes down on the black beside the screen touches nothing, there or
+            // wherever it moves.
+            if (type == InputEventType::TouchDown && !OnScreen(position)) break;
+            if (type != InputEventType::TouchDown && !fingers.contains(event.tfinger.fingerId))
+                break;
             input.Enqueue(
                 {type, position, FingerIndex(event.tfinger.fingerId, event.type == SDL_FINGERUP)});
             break;
@@ -180,6 +227,7 @@ void SdlPlatform::PollEvents(Input& input, std::vector<AppEvent>& events) {
 }
 
 double SdlPlatform::FrameDelta() {
+    if (options.fixedFrameTime) return *options.fixedFrameTime;
     const Clock::time_point now = Clock::now();
     double delta = 1.0 / 30.0;
     if (!firstFrame) delta = std::chrono::duration<double>(now - lastFrameStart).count();
@@ -190,6 +238,10 @@ double SdlPlatform::FrameDelta() {
 
 void SdlPlatform::EndFrame(int targetFrameRate) {
     SDL_GL_SwapWindow(window);
+#ifdef __EMSCRIPTEN__
+    // The browser shows the frame once the frame's callback returns, and paces the callbacks.
+    (void)targetFrameRate;
+#else
     const Clock::time_point now = Clock::now();
     lastWorkTime = workStart == Clock::time_point{}
                        ? 0.0
@@ -211,6 +263,7 @@ void SdlPlatform::EndFrame(int targetFrameRate) {
     } else {
         lastFrameEnd = now;
     }
+#endif
 }
 
 double SdlPlatform::WallClock() const {
@@ -249,12 +302,18 @@ std::filesystem::path SdlPlatform::SaveScreenshot() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = options.dataFolder / (std::string("screenshot-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = options.dataFolder /
-               (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    std::string name = std::string("screenshot-") + stamp + ".png";
+    std::error_code error;
+    for (int n = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(options.dataFolder / name, error));
+         ++n) {
+        name = std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png";
     }
-    if (!WritePng(path, CaptureScreen())) return {};
+    if (auto failed = WriteDataFile(name, EncodePng(CaptureScreen()))) {
+        Log::Error("Could not write screenshot " + Quoted(name) + ": " + failed->reason);
+        return {};
+    }
+    const std::filesystem::path path = options.dataFolder / name;
     Log::Info("Screenshot saved to " + path.string());
     return path;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -19,12 +20,17 @@ namespace gk {
 struct SdlOptions {
     glm::ivec2 size{1280, 720};
     bool fullscreen = false;
-    DeviceType device = DeviceType::Desktop;
+    // None: a desktop, or in a browser a phone when the screen takes touches.
+    std::optional<DeviceType> device;
     std::filesystem::path dataFolder;
     std::string title = "Gloamkeep";
     // Losing the focus pauses the game as minimising does (off for test windows that share a
-    // display, where the focus wanders between them).
+    // display, where the focus wanders between them, and in a browser, where hiding the page
+    // is what pauses).
     bool pauseOnFocusLoss = true;
+    // Seconds each frame stands for, in place of the real time between frames (a script that
+    // replays as in a headless run); none: real time.
+    std::optional<double> fixedFrameTime;
 };
 
 class SdlPlatform final : public Platform {
@@ -40,8 +46,9 @@ public:
     double FrameDelta() override;
     void EndFrame(int targetFrameRate) override;
     [[nodiscard]] double LastFrameWorkTime() const override { return lastWorkTime; }
-    [[nodiscard]] glm::ivec2 ScreenSize() const override { return drawableSize; }
-    [[nodiscard]] DeviceType GetDeviceType() const override { return options.device; }
+    // The game's screen: the window, or its 4:3 band when the window is taller (ScreenArea).
+    [[nodiscard]] glm::ivec2 ScreenSize() const override { return {screenArea.z, screenArea.w}; }
+    [[nodiscard]] DeviceType GetDeviceType() const override { return deviceType; }
     [[nodiscard]] bool IsHeadless() const override { return false; }
     [[nodiscard]] const std::filesystem::path& DataFolder() const override {
         return options.dataFolder;
@@ -60,17 +67,20 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    explicit SdlPlatform(SdlOptions chosen) : options(std::move(chosen)) {}
+    explicit SdlPlatform(SdlOptions chosen);
     void RefreshSize();
     void HandleEvent(const SDL_Event& event, Input& input, std::vector<AppEvent>& events);
     [[nodiscard]] glm::vec2 ToScreen(float windowX, float windowY) const;
+    [[nodiscard]] bool OnScreen(glm::vec2 screen) const;
     int FingerIndex(long long sdlFinger, bool release);
 
     SdlOptions options;
+    DeviceType deviceType;
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<RenderDevice> device;
     glm::ivec2 drawableSize{1, 1};
+    glm::ivec4 screenArea{0, 0, 1, 1};  // in drawable pixels
     glm::ivec2 windowSize{1, 1};
     bool fullscreen = false;
     bool paused = false;

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/ShaderPrograms.h"
 
 namespace gk::gl {
@@ -41,11 +41,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 }  // namespace
 
 std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Create() {
-    const int version = epoxy_gl_version();
-    if (version < 33 || epoxy_is_desktop_gl() == 0) {
-        return "OpenGL 3.3 is needed, this context has " + std::to_string(version / 10) + "." +
-               std::to_string(version % 10);
-    }
+    if (std::string missing = MissingGlVersion(); !missing.empty()) return missing;
     std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
     std::string error;
     if (!device->Init(error)) return error;
@@ -54,13 +50,11 @@ std::variant<std::unique_ptr<GlRenderDevice>, std::string> GlRenderDevice::Creat
 
 unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const char* name,
                               std::string& error) {
-    GLuint vs =
-        Compile(GL_VERTEX_SHADER,
-                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Vertex, vertex), error);
+    GLuint vs = Compile(GL_VERTEX_SHADER,
+                        ComposeShader(kShaderDialect, ShaderStage::Vertex, vertex), error);
     if (!vs) return 0;
-    GLuint fs =
-        Compile(GL_FRAGMENT_SHADER,
-                ComposeShader(ShaderDialect::Glsl330Core, ShaderStage::Fragment, fragment), error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                        ComposeShader(kShaderDialect, ShaderStage::Fragment, fragment), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -201,9 +195,10 @@ void GlRenderDevice::Release(Target& target) {
     target = {};
 }
 
-void GlRenderDevice::Copy(const Target& from, unsigned into, glm::ivec2 size) {
+void GlRenderDevice::Copy(const Target& from, unsigned into, glm::ivec2 at) {
+    const glm::ivec2 size = from.size;
     glBindFramebuffer(GL_FRAMEBUFFER, into);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(at.x, at.y, size.x, size.y);
     UseProgram(uiProgram);
     glUniform2f(uiScreenSize, static_cast<float>(size.x), static_cast<float>(size.y));
     SetBlend(false);
@@ -377,6 +372,16 @@ void GlRenderDevice::SetAdditive(bool on) {
     ++stats.stateChanges;
 }
 
+void GlRenderDevice::SetScreenArea(glm::ivec2 window, glm::ivec4 area) {
+    windowSize = window;
+    screenArea = area;
+}
+
+void GlRenderDevice::ClearDepth() {
+    SetDepthWrite(true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderDevice::SetDepthTest(bool on) {
     if (on == depthTest) return;
     on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
@@ -412,7 +417,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     UseProgram(program);
     SetBlend(transparent);
     SetAdditive(transparent && material.additive);
-    SetDepthTest(!item.overlay);
+    SetDepthTest(item.layer != DrawLayer::OverInterface);
     SetDepthWrite(!transparent);
     SetCulling(!material.doubleSided);
 
@@ -477,9 +482,9 @@ void GlRenderDevice::EndScene() {
     ++stats.stateChanges;
 }
 
-void GlRenderDevice::Composite(unsigned into) {
+void GlRenderDevice::Composite(unsigned into, glm::ivec2 at) {
     glBindFramebuffer(GL_FRAMEBUFFER, into);
-    glViewport(0, 0, screen.size.x, screen.size.y);
+    glViewport(at.x, at.y, screen.size.x, screen.size.y);
     UseProgram(compositeProgram);
     SetBlend(false);
     SetDepthTest(false);
@@ -552,10 +557,20 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
 void GlRenderDevice::EndFrame() {
     EndScene();         // when nothing was drawn over the 3D view
     lastStats = stats;  // showing the frame is not part of drawing it
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glm::ivec2 at{0, 0};
+    if (windowSize != screen.size && screenArea.z == screen.size.x &&
+        screenArea.w == screen.size.y) {
+        // The screen is a band of a taller window: black above and below it.
+        glViewport(0, 0, windowSize.x, windowSize.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        at = {screenArea.x, screenArea.y};
+    }
     if (layered) {
-        Composite(0);
+        Composite(0, at);
     } else {
-        Copy(screen, 0, screen.size);
+        Copy(screen, 0, at);
     }
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
@@ -586,7 +601,7 @@ Image GlRenderDevice::Capture() {
     const Target* frame = &screen;
     if (layered) {
         Resize(captured, size, false);
-        Composite(captured.framebuffer);
+        Composite(captured.framebuffer, {0, 0});
         frame = &captured;
     }
     Image image(size.x, size.y);

@@ -30,11 +30,15 @@ public:
 
     void BeginFrame(const FrameData& frame) override;
     void Draw(const DrawItem& item) override;
+    void ClearDepth() override;
     void EndScene() override;
     void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
     [[nodiscard]] Image Capture() override;
+    // Where the screen goes in the window at the end of a frame (the rest of the window black):
+    // the window's size and the screen's area in it (x, y of its bottom left, width, height).
+    void SetScreenArea(glm::ivec2 window, glm::ivec4 area);
 
 private:
     struct GpuMesh {
@@ -68,11 +72,13 @@ private:
     // smooth: stretched bilinear when copied (the scaled view), else copied pixel for pixel.
     void Resize(Target& target, glm::ivec2 size, bool smooth);
     static void Release(Target& target);
-    // Draws from's colour over all of the framebuffer into (0: the window), size pixels large,
-    // with the UI program: no copy waits on a program the driver would make of its own for it.
-    void Copy(const Target& from, unsigned into, glm::ivec2 size);
-    // Lays the UI layer (the screen target) over the stretched scaled view, into the framebuffer.
-    void Composite(unsigned into);
+    // Draws from's colour, pixel for pixel, into the framebuffer into (0: the window) with its
+    // bottom left at at, with the UI program: no copy waits on a program the driver would make of
+    // its own for it.
+    void Copy(const Target& from, unsigned into, glm::ivec2 at);
+    // Lays the UI layer (the screen target) over the stretched scaled view, into the framebuffer
+    // into with its bottom left at at.
+    void Composite(unsigned into, glm::ivec2 at);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
@@ -92,6 +98,9 @@ private:
     Target screen, scaledView, captured;
     bool viewScaled = false;  // this frame's 3D view is being drawn into scaledView
     bool layered = false;     // this frame's UI went onto a layer over the scaled view
+    // The window's size and where the screen lies in it (a band of a taller window).
+    glm::ivec2 windowSize{0, 0};
+    glm::ivec4 screenArea{0, 0, 0, 0};
     unsigned whiteTexture = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;

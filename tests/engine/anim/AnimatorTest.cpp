@@ -201,7 +201,7 @@ TEST_F(AnimatorTest, LayersPlayTheirOwnStates) {
 
 TEST_F(AnimatorTest, SceneReplaceLeavesNoAnimatorsBehind) {
     const int before = animators.AnimatorCount();
-    engine->scenes.Register(0, "Menu", [this](Engine& e) {
+    engine->scenes.Register(0, "Menu", [](Engine& e) {
         for (int i = 0; i < 5; ++i) {
             auto& animator = e.CreateObject("Sign " + std::to_string(i)).AddComponent<Animator>();
             animator.AddState("Flicker", Slide(0, 1, 1, true));

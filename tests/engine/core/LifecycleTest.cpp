@@ -1,7 +1,9 @@
 // Component steps: when each runs, in which order, and what survives a failing step.
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "tests/AssertionWatch.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace gk::test {
@@ -113,6 +115,40 @@ TEST_F(EngineTest, AnExceptionInAStepIsLoggedWithTypeAndObjectAndTheLoopGoesOn) 
     Frames(2);
     EXPECT_EQ(log.Count("Exception in Thrower.Update on \"gauge\": fuel gauge broke"), 2);
     EXPECT_EQ(Only("after.Update").size(), 2u);
+}
+
+// Reaches for the lantern every frame, though nobody hung one.
+class LanternReader : public Component {
+public:
+    Handle<Transform> lantern;
+    void Update() override { lantern->SetPosition(glm::vec3(1.0f)); }
+};
+
+TEST_F(EngineTest, AMissingHandleReachedThroughFailsAnAssertionThatTheLoopLogsAndSurvives) {
+    LogCapture log;
+    AllowFailedAssertions(2);
+    const int before = FailedAssertionCount();
+    engine->CreateObject("reader").AddComponent<LanternReader>();
+    AddRecorder(engine->CreateObject("after"), "after");
+    Frames(2);
+    EXPECT_EQ(FailedAssertionCount() - before, 2);
+    EXPECT_EQ(log.Count("Exception in LanternReader.Update on \"reader\": assertion failed: a "
+                        "handle to a missing or destroyed object was dereferenced"),
+              2);
+    EXPECT_EQ(Only("after.Update").size(), 2u);
+}
+
+TEST(AssertTest, AFailedAssertionNamesWhatWentWrongAndWhere) {
+    AllowFailedAssertions(1);
+    try {
+        GK_ASSERT(1 + 1 == 3, "sums add up");
+        FAIL() << "no throw";
+    } catch (const AssertionFailure& failure) {
+        const std::string what = failure.what();
+        EXPECT_EQ(what.rfind("assertion failed: sums add up (1 + 1 == 3 at ", 0), 0u) << what;
+        EXPECT_NE(what.find("LifecycleTest.cpp:"), std::string::npos) << what;
+    }
+    GK_ASSERT(2 + 2 == 4, "sums add up");
 }
 
 TEST_F(EngineTest, AppStepsReachOnlyLiveComponents) {

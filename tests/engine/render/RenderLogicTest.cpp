@@ -202,6 +202,51 @@ TEST_F(RenderLogicTest, DrawsGoOpaqueThenCutoutThenTransparentFarToNear) {
     EXPECT_EQ(draws[3].model[3].z, nearGlass.GetTransform().Position().z);
 }
 
+// Opaque draws are grouped by material, and the group with the nearest draw goes first: what lies
+// behind it is then turned away by the depth test instead of being shaded and drawn over.
+TEST_F(RenderLogicTest, OpaqueGroupsGoFromTheOneWithTheNearestDrawOn) {
+    auto far = std::make_shared<Material>("Far");
+    auto nearby = std::make_shared<Material>("Near");
+    const std::shared_ptr<Mesh> box = MeshBuilder::Box({1, 1, 1});
+    AddRenderer(far, {0, 0, 10}).mesh = box;
+    AddRenderer(far, {0, 0, 9}).mesh = box;
+    AddRenderer(nearby, {0, 0, 3}).mesh = box;
+    AddRenderer(nearby, {0, 0, 12}).mesh = box;
+    Renderer renderer(*engine);
+    const auto draws = renderer.CollectDraws(FrameData{});
+    ASSERT_EQ(draws.size(), 4u);
+    const std::vector<float> order{draws[0].model[3].z, draws[1].model[3].z, draws[2].model[3].z,
+                                   draws[3].model[3].z};
+    EXPECT_EQ(order, (std::vector<float>{3, 12, 9, 10}));
+}
+
+// A cut-out whose cut-off lies above every alpha its texture and tint can give draws nothing, so
+// it is not drawn (a crack overlay before the first crack); one cut-off lower and it is.
+TEST_F(RenderLogicTest, ACutOutThatCutsAwayEveryPixelIsNotDrawn) {
+    struct Case {
+        float cutoff;
+        float tintAlpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, false}, {0.8f, 1.0f, true}, {0.8f, 0.5f, false}, {0.4f, 0.5f, true}};
+    auto texture = std::make_shared<Texture>(Image(2, 2));
+    for (size_t i = 3; i < texture->image.rgba.size(); i += 4)
+        texture->image.rgba[i] = i == 3 ? 230 : 20;
+    texture->MarkChanged();
+    for (const Case& c : cases) {
+        auto cracks = std::make_shared<Material>("Cracks", RenderQueue::Cutout);
+        cracks->SetTexture("_MainTex", texture);
+        cracks->SetColor("_Color", {1, 1, 1, c.tintAlpha});
+        cracks->SetFloat("_Cutoff", c.cutoff);
+        MeshRenderer& overlay = AddRenderer(cracks, {0, 0, 4});
+        Renderer renderer(*engine);
+        EXPECT_EQ(renderer.CollectDraws(FrameData{}).size(), c.drawn ? 1u : 0u)
+            << c.cutoff << " " << c.tintAlpha;
+        overlay.SetEnabled(false);
+    }
+}
+
 TEST_F(RenderLogicTest, EachDrawTakesTheNearestLightsWhenThereAreTooMany) {
     AddRenderer(std::make_shared<Material>(), {0, 0, 0});
     for (int i = 0; i < kMaxLightsPerDraw + 4; ++i) {

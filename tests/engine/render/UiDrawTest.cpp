@@ -283,12 +283,13 @@ TEST_F(UiDrawTest, LiveParticlesDrawAsOneCameraFacingBatchPerSystem) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].mesh->VertexCount(), 7 * 4);
     EXPECT_TRUE(draws[0].material->additive);
-    EXPECT_FALSE(draws[0].overlay);
+    EXPECT_EQ(draws[0].layer, DrawLayer::World);
     system.sortingLayer = 1;
     engine->RunFrame(1.0 / 30.0);
     draws = renderer.CollectDraws(renderer.MakeFrame());
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_TRUE(draws[0].overlay) << "a sorting layer above 0 draws over the UI";
+    EXPECT_EQ(draws[0].layer, DrawLayer::OverInterface)
+        << "a sorting layer above 0 draws over the UI";
     system.Clear();
     engine->RunFrame(1.0 / 30.0);
     EXPECT_TRUE(renderer.CollectDraws(renderer.MakeFrame()).empty());

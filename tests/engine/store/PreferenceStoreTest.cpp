@@ -1,5 +1,6 @@
 #include "engine/store/PreferenceStore.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,11 +19,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/engine/store/StoreRecord.h"
+
 namespace gk {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace gk::test;
 using Status = PreferenceStore::OpenStatus;
+using ::testing::HasSubstr;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,30 +73,54 @@ std::vector<Row> RowsOnDisk(const fs::path& path) {
     return rows;
 }
 
-// One whole record: 52 entries that all carry the generation. Lengths change with the generation,
-// so a record spans several pages and a torn write would show.
-constexpr int recordSize = 52;
-std::string EntryValue(int64_t generation, int entry) {
-    size_t padding = static_cast<size_t>((generation * 37 + entry * 11) % 200);
-    return "generation=" + std::to_string(generation) + ";" +
-           std::string(padding, static_cast<char>('a' + generation % 26));
+// Runs SQL on the file with SQLite alone, as another program would; false when it fails.
+bool RunSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              "unix") == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
-void WriteRecord(PreferenceStore& store, int64_t generation) {
-    for (int entry = 0; entry < recordSize; ++entry) {
-        store.SetString("entry" + std::to_string(entry), EntryValue(generation, entry));
+
+// The first line a pragma answers on the file ("ok" when a check passes).
+std::string PragmaAnswer(const fs::path& path, const std::string& pragma) {
+    sqlite3* db = nullptr;
+    std::string answer;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("PRAGMA " + pragma).c_str(), -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
 }
-// The generation of the one whole record the store holds, or -1 when it holds anything else.
-int64_t WholeRecordGeneration(const PreferenceStore& store) {
-    if (store.Keys().size() != recordSize) return -1;
-    std::string first = store.GetString("entry0");
-    int64_t generation = std::atoll(first.c_str() + first.find('=') + 1);
-    for (int entry = 0; entry < recordSize; ++entry) {
-        if (store.GetString("entry" + std::to_string(entry)) != EntryValue(generation, entry)) {
-            return -1;
-        }
-    }
-    return generation;
+
+// Flips one bit where the store's key index holds key, as a failing disk would: the table
+// still holds the row, but the index no longer finds it.
+void FlipBitInKeyIndex(const fs::path& path, const std::string& key) {
+    const int pageSize = std::stoi(PragmaAnswer(path, "page_size"));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+    sqlite3_stmt* root = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage FROM sqlite_master WHERE name = "
+                       "'sqlite_autoindex_preferences_1'",
+                       -1, &root, nullptr);
+    ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+    const int page = sqlite3_column_int(root, 0);
+    sqlite3_finalize(root);
+    sqlite3_close(db);
+
+    std::string bytes = ReadBytes(path);
+    const size_t start = static_cast<size_t>(page - 1) * pageSize;
+    const size_t at = bytes.find(key, start);
+    ASSERT_LT(at + key.size(), start + pageSize) << "the key is not on the index's page";
+    bytes[at + key.size() - 1] ^= 1;
+    WriteBytes(path, bytes);
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -248,7 +277,7 @@ TEST_F(PreferenceStoreTest, FlushIsAllOrNothingWhenTheProcessIsKilled) {
     EXPECT_GT(roundsPastFirstFlush, 10) << "the writer was killed too early to test much";
 }
 
-TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndOnlyItsReadableEntriesGoOn) {
     // A real store file to damage.
     {
         PreferenceStore store;
@@ -265,17 +294,21 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (char& c : noise) c = static_cast<char>(rng());
     std::string unknownFormat = good;
     unknownFormat[47] = '\xff';  // the schema format number, big-endian at offset 44
+    std::string unwritable = good;
+    unwritable[18] = 'A';  // a file format version that SQLite reads but never writes
     struct Case {
         const char* name;
         std::string bytes;
+        bool someCarried;  // rows of the record can still be read from it
     };
     const Case cases[] = {
-        {"unknown schema format", unknownFormat},
-        {"text file", std::string(300, 'x') + "\nthese are not preferences\n"},
-        {"random bytes", noise},
-        {"truncated to half", good.substr(0, good.size() / 2)},
-        {"truncated inside the header page", good.substr(0, 100)},
-        {"last page cut off", good.substr(0, good.size() - 4096)},
+        {"unknown schema format", unknownFormat, false},
+        {"a format version that cannot be written", unwritable, true},
+        {"text file", std::string(300, 'x') + "\nthese are not preferences\n", false},
+        {"random bytes", noise, false},
+        {"truncated to half", good.substr(0, good.size() / 2), false},
+        {"truncated inside the header page", good.substr(0, 100), false},
+        {"last page cut off", good.substr(0, good.size() - 4096), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +318,14 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(result.status, Status::DamagedKeptAside) << result.message;
         EXPECT_EQ(result.keptAsidePath, dbPath.string() + ".damaged-1");
         EXPECT_EQ(ReadBytes(result.keptAsidePath), c.bytes) << "the damaged bytes must be kept";
-        EXPECT_TRUE(store.Keys().empty());
+        EXPECT_THAT(result.message, HasSubstr("is damaged"));
+        EXPECT_EQ(result.message.find('\n'), std::string::npos);
+        // What went on is the record's own, entry by entry; nothing is made up.
+        EXPECT_EQ(store.Keys().empty(), !c.someCarried) << result.message;
+        for (const std::string& key : store.Keys()) {
+            EXPECT_EQ(store.GetString(key), EntryValue(5, std::stoi(key.substr(5)))) << key;
+        }
+        EXPECT_EQ(RowsOnDisk(dbPath).size(), store.Keys().size()) << "carried into the new file";
 
         store.SetString("fresh", "start");
         ASSERT_TRUE(store.Flush());
@@ -488,6 +528,225 @@ TEST_F(PreferenceStoreTest, FullDiskAtAnyPointOfAFlushKeepsTheOldRecordAndTheWri
         ASSERT_LT(allowed, 1000) << "the flush never fitted";
     }
     EXPECT_GT(failures, 3) << "a flush of a whole record takes several writes";
+}
+
+TEST_F(PreferenceStoreTest, AnIndexThatLostARowIsCaughtAndTheCountKeepsGrowing) {
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+        WriteRecord(store, 1);
+        store.SetInt("counter", 0);
+        ASSERT_TRUE(store.Flush());
+    }
+    FlipBitInKeyIndex(dbPath, "counter");
+    ASSERT_EQ(PragmaAnswer(dbPath, "quick_check"), "ok") << "the damage a page check misses";
+    ASSERT_NE(PragmaAnswer(dbPath, "integrity_check"), "ok");
+
+    // Three runs of the game, each adding 30 to what it loaded.
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        PreferenceStore store;
+        const PreferenceStore::OpenResult result = store.Open(dbPath);
+        if (run == 1) {
+            ASSERT_EQ(result.status, Status::DamagedKeptAside) << result.message;
+            EXPECT_THAT(result.message, HasSubstr("integrity check failed"));
+            EXPECT_THAT(result.message, HasSubstr("carried 53 entries into a new store"));
+            EXPECT_THAT(result.message, HasSubstr("(lost: nothing)"));
+        } else {
+            ASSERT_EQ(result.status, Status::Ok) << result.message;
+        }
+        EXPECT_EQ(WholeRecordGeneration(store), -1) << "53 entries with the counter";
+        EXPECT_EQ(store.GetString("entry7"), EntryValue(1, 7));
+        store.SetInt("counter", store.GetInt("counter") + 30);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore store;
+    ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+    EXPECT_EQ(store.GetInt("counter"), 90);
+    EXPECT_EQ(PragmaAnswer(dbPath, "integrity_check"), "ok");
+}
+
+TEST_F(PreferenceStoreTest, OfTwoRowsOfAKeyBehindADamagedIndexTheNewerGoesOn) {
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+        store.SetString("first", "1");
+        store.SetInt("counter", 0);
+        store.SetString("last", "2");
+        ASSERT_TRUE(store.Flush());
+    }
+    FlipBitInKeyIndex(dbPath, "counter");
+    // A save through the damaged index finds no row of the key and adds a second one.
+    ASSERT_TRUE(RunSql(dbPath, "INSERT INTO preferences (key, value) VALUES ('counter', '30')"));
+    ASSERT_EQ(RowsOnDisk(dbPath).size(), 4u);
+
+    PreferenceStore store;
+    const PreferenceStore::OpenResult result = store.Open(dbPath);
+    ASSERT_EQ(result.status, Status::DamagedKeptAside) << result.message;
+    EXPECT_THAT(result.message, HasSubstr("carried 3 entries"));
+    EXPECT_THAT(result.message, HasSubstr("(lost: 1 older copy of an entry)"));
+    EXPECT_EQ(store.GetInt("counter"), 30);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"first", "last", "counter"}));
+    EXPECT_EQ(RowsOnDisk(dbPath).size(), 3u);
+}
+
+TEST_F(PreferenceStoreTest, ForeignAndDefectiveSchemasAreKeptAsideWithTheirReadableRows) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::vector<std::pair<std::string, std::string>> carried;
+    };
+    const Case cases[] = {
+        {"another program's database",
+         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 3);",
+         {}},
+        {"no primary key",
+         "CREATE TABLE preferences (key TEXT NOT NULL, value TEXT NOT NULL);"
+         "INSERT INTO preferences VALUES ('a', '1'), ('b', '2'), ('a', '3');",
+         {{"b", "2"}, {"a", "3"}}},
+        {"a third column",
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, "
+         "extra TEXT NOT NULL); INSERT INTO preferences VALUES ('a', '1', 'x');",
+         {{"a", "1"}}},
+        {"no rowid",
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+         "WITHOUT ROWID; INSERT INTO preferences VALUES ('a', '1');",
+         {{"a", "1"}}},
+        {"a trigger beside the store's table",
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+         "INSERT INTO preferences VALUES ('a', '1');"
+         "CREATE TRIGGER wipe AFTER INSERT ON preferences BEGIN DELETE FROM preferences; END;",
+         {{"a", "1"}}},
+        {"a view of that name", "CREATE VIEW preferences AS SELECT 'a' AS key, '1' AS value;", {}},
+        {"nulls and numbers in a loose table",
+         "CREATE TABLE preferences (key, value); INSERT INTO preferences VALUES ('a', NULL), "
+         "(NULL, 'b'), ('c', '3'), ('d', 4), (5, 'e');",
+         {{"c", "3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunSql(dbPath, c.sql));
+        const std::string bytes = ReadBytes(dbPath);
+
+        PreferenceStore store;
+        const PreferenceStore::OpenResult result = store.Open(dbPath);
+        ASSERT_EQ(result.status, Status::DamagedKeptAside) << result.message;
+        EXPECT_THAT(result.message, HasSubstr("not the store's own schema"));
+        EXPECT_EQ(ReadBytes(result.keptAsidePath), bytes);
+        std::vector<std::pair<std::string, std::string>> loaded;
+        for (const std::string& key : store.Keys()) loaded.emplace_back(key, store.GetString(key));
+        EXPECT_EQ(loaded, c.carried) << result.message;
+
+        store.SetString("fresh", "start");
+        ASSERT_TRUE(store.Flush()) << "a store in a checked file takes saves";
+        store.Close();
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+        EXPECT_EQ(store.Keys().size(), c.carried.size() + 1);
+        store.Close();
+        fs::remove(dbPath);
+        fs::remove(result.keptAsidePath);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatCanBeReadButNotWrittenIsLoadedAndNeverWritten) {
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+        WriteRecord(store, 4);
+        ASSERT_TRUE(store.Flush());
+    }
+    fs::remove(dir / "prefs.db.lock");
+    const std::string before = ReadBytes(dbPath);
+    struct Case {
+        const char* name;
+        mode_t folderMode, fileMode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a read-only folder with no lock file yet", 0555, 0644, "its folder cannot be written"},
+        {"a read-only file", 0777, 0444, "the file cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(chmod(dir.c_str(), c.folderMode), 0);
+        ASSERT_EQ(chmod(dbPath.c_str(), c.fileMode), 0);
+        // Root writes anywhere, so the child opens the store as "nobody".
+        const int childResult = RunInChild([&] {
+            if (setegid(65534) != 0 || seteuid(65534) != 0) return 1;
+            PreferenceStore store;
+            const PreferenceStore::OpenResult result = store.Open(dbPath);
+            if (result.status != Status::ReadOnly || !store.IsReadOnly()) return 2;
+            if (result.message.find(c.why) == std::string::npos) return 3;
+            if (result.message.find("progress will not be kept") == std::string::npos) return 4;
+            if (WholeRecordGeneration(store) != 4) return 5;
+            WriteRecord(store, 5);
+            if (store.Flush() || !store.HasPendingWrites()) return 6;
+            return WholeRecordGeneration(store) == 5 ? 0 : 7;
+        });
+        EXPECT_EQ(childResult, 0);
+        EXPECT_EQ(ReadBytes(dbPath), before);
+        ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+        fs::remove(dir / "prefs.db.lock");
+    }
+
+    // Damaged and in a read-only folder: it cannot be put aside, so what it holds is played with.
+    std::string damaged = before;
+    damaged.resize(damaged.size() - 4096);
+    WriteBytes(dbPath, damaged);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_EQ(RunInChild([&] {
+                  if (setegid(65534) != 0 || seteuid(65534) != 0) return 1;
+                  PreferenceStore store;
+                  const PreferenceStore::OpenResult result = store.Open(dbPath);
+                  if (result.status != Status::ReadOnly) return 2;
+                  if (result.message.find("is damaged") == std::string::npos) return 3;
+                  if (store.Keys().empty()) return 4;
+                  for (const std::string& key : store.Keys()) {
+                      if (store.GetString(key) != EntryValue(4, std::stoi(key.substr(5)))) return 5;
+                  }
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes(dbPath), damaged);
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"prefs.db"}));
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheStoreIsAnErrorAndTouchesNothing) {
+    WriteBytes(dir / "file", "not a folder");
+    fs::create_directory(dir / "locked");
+    fs::create_directory(dir / "locked" / "prefs.db.lock");
+    fs::create_directory(dir / "readonly");
+    ASSERT_EQ(chmod((dir / "readonly").c_str(), 0555), 0);
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool asNobody;
+    };
+    const Case cases[] = {
+        {"its folder is a file", dir / "file" / "prefs.db", false},
+        {"its lock is a folder", dir / "locked" / "prefs.db", false},
+        {"the store is a folder", dir / "locked", false},
+        {"a read-only folder without a store", dir / "readonly" / "prefs.db", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunInChild([&] {
+                      if (c.asNobody && (setegid(65534) != 0 || seteuid(65534) != 0)) return 1;
+                      PreferenceStore store;
+                      const PreferenceStore::OpenResult result = store.Open(c.path);
+                      if (result.status != Status::Error) return 2;
+                      if (result.message.empty() || result.message.find('\n') != std::string::npos)
+                          return 3;
+                      return 0;
+                  }),
+                  0);
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "readonly"));
+    PreferenceStore store;
+    EXPECT_EQ(store.Open(dir / "readonly" / "prefs.db", PreferenceStore::Access::ReadOnly).status,
+              Status::ReadOnly)
+        << "a caller that only reads gets an empty store";
+    EXPECT_FALSE(store.Flush() && store.HasPendingWrites());
 }
 
 TEST_F(PreferenceStoreTest, StoreThatCouldNotOpenWorksInMemoryButCannotFlush) {

@@ -145,8 +145,10 @@ TEST_F(RectTransformTest, StretchedElementsFillTheScreenAtAnyResolution) {
     for (const glm::ivec2 screen :
          {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(1080, 2340)}) {
         platform->SetScreenSize(screen);
+        // A portrait screen is its 4:3 band (the game is landscape): the band is filled.
+        const glm::ivec2 game = platform->ScreenSize();
         ExpectRect(backdrop.ScreenRect(),
-                   {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+                   {0, 0, static_cast<float>(game.x), static_cast<float>(game.y)});
     }
 }
 

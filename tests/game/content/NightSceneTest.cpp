@@ -26,7 +26,14 @@
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
 #include "game/machinery/EngineSound.h"
+#include "game/machinery/FanMachine.h"
+#include "game/machinery/Wind.h"
+#include "game/presentation/IntroAnimation.h"
+#include "game/presentation/ScalePulseUIObject.h"
+#include "game/threats/LightFlicker.h"
+#include "game/threats/SmoothShake.h"
 #include "game/threats/Torch.h"
+#include "tests/game/content/NightSceneParts.h"
 
 namespace gk::test {
 namespace {
@@ -39,211 +46,257 @@ protected:
 };
 
 TEST_F(NightSceneTest, BuildsEveryRoomViewTorchAndGaugeTheNightIsWiredTo) {
-    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
+    const NightSceneParts parts(engine, tuning);
+    const Game& g = parts.game;
 
-    ASSERT_NE(r.camera, nullptr);
-    EXPECT_EQ(Camera::Main(engine), r.camera);
-    EXPECT_EQ(engine.scene.FindWithTag("GameController"), r.gameController);
-    ASSERT_NE(r.renderSettings, nullptr);
-    EXPECT_TRUE(r.renderSettings->settings.fog);
-    EXPECT_NE(r.audioMixer, nullptr);
+    ASSERT_NE(Camera::Main(engine), nullptr);
+    EXPECT_EQ(engine.scene.FindWithTag("GameController"), &g.GetGameObject());
+    ASSERT_NE(g.renderSettings, nullptr);
+    EXPECT_TRUE(g.renderSettings->settings.fog);
+    EXPECT_NE(g.audioMixer, nullptr);
 
     // Room views: the hub, four tunnels, the vent engine and the dig path under its parent.
-    for (const Transform* view : {r.viewTunnels, r.viewVentMachine, r.viewDig})
-        EXPECT_NE(view, nullptr);
-    for (const Transform* view : r.viewTunnel) EXPECT_NE(view, nullptr);
-    ASSERT_EQ(static_cast<int>(r.digPoints.size()), tuning.digPointCount);
-    for (size_t i = 0; i < r.digPoints.size(); ++i) {
-        EXPECT_EQ(r.digPoints[i]->GetParent(), r.viewDig);
-        EXPECT_EQ(r.digPoints[i]->GetGameObject().name, std::to_string(i));
+    const CameraTransitions& mover = parts.Mover();
+    EXPECT_EQ(g.cameraTransitions.Get(), &mover);
+    EXPECT_EQ(mover.mainCamera.Get(), &parts.MainCamera().GetTransform());
+    for (const Handle<Transform>& view : {mover.tunnels, mover.ventMachine, mover.dig})
+        EXPECT_TRUE(view);
+    for (int id = 1; id <= 4; ++id) EXPECT_NE(parts.TunnelView(id), nullptr);
+    ASSERT_EQ(static_cast<int>(mover.digPoints.size()), tuning.digPointCount);
+    for (size_t i = 0; i < mover.digPoints.size(); ++i) {
+        EXPECT_EQ(mover.digPoints[i]->GetParent(), mover.dig.Get());
+        EXPECT_EQ(mover.digPoints[i]->GetGameObject().name, std::to_string(i));
         if (i > 0) {
-            EXPECT_NEAR(glm::distance(r.digPoints[i]->Position(), r.digPoints[i - 1]->Position()),
-                        tuning.digPointSpacing, 1e-4f);
+            EXPECT_NEAR(
+                glm::distance(mover.digPoints[i]->Position(), mover.digPoints[i - 1]->Position()),
+                tuning.digPointSpacing, 1e-4f);
         }
     }
-    EXPECT_EQ(static_cast<int>(r.digExplodedPoints.size()), tuning.digExplodedPointCount);
+    EXPECT_EQ(static_cast<int>(mover.digExplodedPoints.size()), tuning.digExplodedPointCount);
 
     // The torches: each with its light, three particle systems, a looping fire and a fuel bar.
+    const Wind& wind = parts.Only<Wind>();
     std::set<const Light*> lights;
     for (int i = 0; i < 4; ++i) {
-        const content::NightTorchParts& t = r.torches[i];
+        const Torch& t = parts.TorchOf(i + 1);
         SCOPED_TRACE("torch " + std::to_string(i + 1));
-        ASSERT_NE(t.root, nullptr);
-        EXPECT_EQ(t.root->name, "Torch" + std::to_string(i + 1));
-        ASSERT_NE(t.light, nullptr);
-        lights.insert(t.light);
-        EXPECT_TRUE(t.flame && t.smoke && t.ignite);
-        EXPECT_TRUE(t.flame->playOnAwake);
-        EXPECT_FALSE(t.smoke->playOnAwake);
-        EXPECT_FALSE(t.ignite->playOnAwake);
-        ASSERT_NE(t.fireAudio, nullptr);
-        EXPECT_TRUE(t.fireAudio->loop);
-        EXPECT_NE(t.fireAudio->clip, nullptr);
-        EXPECT_EQ(t.fireAudio->mixer, r.audioMixer);
-        ASSERT_NE(t.canvasBarGroup, nullptr);
+        EXPECT_EQ(t.GetGameObject().name, "Torch" + std::to_string(i + 1));
+        EXPECT_EQ(t.MyID(), i + 1);
+        ASSERT_TRUE(t.myLight);
+        const Light* light = t.myLight->GetGameObject().GetComponent<Light>();
+        ASSERT_NE(light, nullptr);
+        lights.insert(light);
+        EXPECT_TRUE(t.myParticles && t.myParticlesSmoke && t.myParticlesIgnite);
+        EXPECT_TRUE(t.myParticles->playOnAwake);
+        EXPECT_FALSE(t.myParticlesSmoke->playOnAwake);
+        EXPECT_FALSE(t.myParticlesIgnite->playOnAwake);
+        ASSERT_TRUE(t.myAudio);
+        EXPECT_TRUE(t.myAudio->loop);
+        EXPECT_NE(t.myAudio->clip, nullptr);
+        EXPECT_EQ(t.myAudio->mixer, g.audioMixer);
+        ASSERT_TRUE(t._canvasBarGroup);
         EXPECT_EQ(static_cast<int>(t.fuelSegments.size()), tuning.torchFuelSegments);
-        EXPECT_TRUE(t.uiPivot && t.windPivot && t.emmiterPivot);
+        EXPECT_TRUE(t.uiPivot);
+        // The gust in its tunnel stirs its flame, dims its light and blows it out.
+        EXPECT_TRUE(wind.windPivots[i] && wind.emmiterPivots[i]);
+        EXPECT_EQ(wind.affectedTorches[i].Get(), &t);
+        EXPECT_EQ(wind.affectedLF[i].Get(), t.myLight.Get());
+        EXPECT_EQ(wind.affectedPS[i].Get(), t.myParticles.Get());
     }
     EXPECT_EQ(lights.size(), 4u);
 
     // Tappable colliders on layer 8: the mouths "1".."4" and the engine's start button.
-    ASSERT_NE(r.tunnelButtonColliders, nullptr);
+    ASSERT_TRUE(g.tunnelButtonColliders);
     for (int i = 1; i <= 4; ++i) {
-        Transform* mouth = r.tunnelButtonColliders->GetTransform().Find(std::to_string(i));
+        Transform* mouth = g.tunnelButtonColliders->GetTransform().Find(std::to_string(i));
         ASSERT_NE(mouth, nullptr) << i;
         EXPECT_EQ(mouth->GetGameObject().layer, SceneObject::kTappableLayer);
         EXPECT_NE(mouth->GetGameObject().GetComponent<BoxCollider>(), nullptr);
     }
-    ASSERT_NE(r.ventButtonColliders, nullptr);
-    const auto ventColliders = r.ventButtonColliders->GetComponentsInChildren<BoxCollider>(true);
+    ASSERT_TRUE(g.ventButtonColliders);
+    const auto ventColliders = g.ventButtonColliders->GetComponentsInChildren<BoxCollider>(true);
     ASSERT_EQ(ventColliders.size(), 1u);
     EXPECT_EQ(ventColliders[0]->GetGameObject().layer, SceneObject::kTappableLayer);
+    ASSERT_TRUE(g.ventStartButton);
     EXPECT_LT(
-        glm::distance(ventColliders[0]->GetTransform().Position(), r.ventStartButton->Position()),
+        glm::distance(ventColliders[0]->GetTransform().Position(), g.ventStartButton->Position()),
         0.2f);
 
     // Fans, wind and the rest of the machinery.
-    EXPECT_TRUE(r.fan1 && r.fan2 && r.fan1 != r.fan2);
-    EXPECT_TRUE(r.fanLoopAudio && r.fanClickAudio && r.fanLoopAudio != r.fanClickAudio && r.sparks);
-    EXPECT_EQ(r.windZones.size(), 4u);
-    EXPECT_TRUE(r.windEmmiter && r.windAudio && r.windFader);
-    EXPECT_TRUE(r.tunnelTransform && r.tunnelExplodedTransform && r.escapeTorch && r.digFace);
-    EXPECT_FALSE(r.tunnelExplodedTransform->GetGameObject().ActiveSelf());
-    EXPECT_EQ(static_cast<int>(r.debris.size()), tuning.debrisCount);
-    EXPECT_EQ(r.avalancheGround.size(), 3u);
-    EXPECT_NE(r.avalancheGroundUp, nullptr);
-    EXPECT_EQ(static_cast<int>(r.avalancheBlocks.size()), tuning.avalancheBlockCount);
-    EXPECT_TRUE(r.hands && r.intro);
-    EXPECT_GE(r.sceneryTemplates.size(), 2u);
+    const FanMachine& fans = parts.Only<FanMachine>();
+    EXPECT_EQ(g.fanMachine.Get(), &fans);
+    EXPECT_TRUE(fans.fan1 && fans.fan2 && fans.fan1 != fans.fan2);
+    EXPECT_TRUE(fans.myLoopAudio && fans.myClickAudio && fans.myLoopAudio != fans.myClickAudio &&
+                fans.mySparkParticleSystem);
+    EXPECT_EQ(g.wind.Get(), &wind);
+    EXPECT_EQ(wind.windZones.size(), 4u);
+    EXPECT_TRUE(wind.windEmmiter && wind.myAudio && wind.fader);
+    EXPECT_TRUE(g.tunnelTransform && g.tunnelExplodedTransform && g.escapeTorch);
+    EXPECT_NE(parts.Named("DigFace").GetTransform().GetParent(), nullptr);
+    EXPECT_FALSE(g.tunnelExplodedTransform->GetGameObject().ActiveSelf());
+    EXPECT_EQ(static_cast<int>(g.debris.size()), tuning.debrisCount);
+    EXPECT_EQ(g.avalancheGround.size(), 3u);
+    EXPECT_TRUE(g.avalancheGroundUp);
+    EXPECT_EQ(static_cast<int>(g.avalancheBlocks.size()), tuning.avalancheBlockCount);
+    EXPECT_TRUE(g.hands);
+    EXPECT_NE(parts.Named("Intro").GetComponent<IntroAnimation>(), nullptr);
+    EXPECT_GE(g.sceneryTemplates.size(), 2u);
 
     // The oxygen gauge's segments share one material, the gauge's own.
-    ASSERT_EQ(static_cast<int>(r.oxygenSegments.size()), tuning.oxygenSegments);
-    for (const SceneObject* segment : r.oxygenSegments) {
+    ASSERT_EQ(static_cast<int>(g.oxygenSegments.size()), tuning.oxygenSegments);
+    ASSERT_NE(g.oxygenSegmentMaterial, nullptr);
+    for (const Handle<SceneObject>& segment : g.oxygenSegments) {
         const auto* renderer = segment->GetComponent<MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
-        EXPECT_EQ(renderer->SharedMaterial(), r.oxygenSegmentMaterial);
+        EXPECT_EQ(renderer->SharedMaterial(), g.oxygenSegmentMaterial);
     }
-    EXPECT_EQ(static_cast<int>(r.powerSegments.size()), tuning.powerSegments);
-    EXPECT_EQ(static_cast<int>(r.fuelSegments.size()), tuning.fuelStockSegments);
-    EXPECT_EQ(static_cast<int>(r.fanPowerSegments.size()), tuning.fanPowerSegments);
+    EXPECT_EQ(static_cast<int>(g.powerSegments.size()), tuning.powerSegments);
+    EXPECT_EQ(static_cast<int>(g.fuelSegments.size()), tuning.fuelStockSegments);
+    int fanPowerSegments = 0;
+    for (const auto& object : engine.scene.Objects())
+        fanPowerSegments += object->name.rfind("FanPowerSegment", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(fanPowerSegments, tuning.fanPowerSegments);
 
     // Screens and their groups: all different, and the hint controls with their named texts.
     std::set<const CanvasGroup*> groups{
-        r.fader,      r.mainGUI,     r.tunnelsRoomGUI, r.tunnelRoomGUI, r.ventRoomGUI,
-        r.digRoomGUI, r.gameOverGUI, r.victoryGUI,     r.pauseGUI,      r.helpGUI,
-        r.introGUI,   r.digHint,     r.ventOverloaded};
+        g.fader.Get(),         g.mainGUI.Get(),    g.tunnelsRoomGUI.Get(), g.tunnelRoomGUI.Get(),
+        g.ventRoomGUI.Get(),   g.digRoomGUI.Get(), g.gameOverGUI.Get(),    g.victoryGUI.Get(),
+        g.pauseGUI.Get(),      g.helpGUI.Get(),    g.introGUI.Get(),       g.digHint.Get(),
+        g.ventOverloaded.Get()};
     EXPECT_EQ(groups.size(), 13u);
     EXPECT_EQ(groups.count(nullptr), 0u);
-    ASSERT_TRUE(r.buttonAddFuel && r.buttonScare);
-    Transform* fuelHint = r.buttonAddFuel->GetTransform().Find("FuelHint");
-    Transform* scareHint = r.buttonScare->GetTransform().Find("ScareHint");
+    ASSERT_TRUE(g.buttonAddFuel && g.buttonScare);
+    Transform* fuelHint = g.buttonAddFuel->GetTransform().Find("FuelHint");
+    Transform* scareHint = g.buttonScare->GetTransform().Find("ScareHint");
     ASSERT_TRUE(fuelHint && scareHint);
     EXPECT_NE(fuelHint->GetGameObject().GetComponent<Text>(), nullptr);
     EXPECT_NE(scareHint->GetGameObject().GetComponent<Text>(), nullptr);
-    EXPECT_NE(r.buttonAddFuel->GetComponent<CanvasGroup>(), nullptr);
-    EXPECT_TRUE(r.escape && r.escapeNumber && r.escapeNumberNext && r.nightLabel && r.scareLabel &&
-                r.bombTimerLabel);
-    EXPECT_TRUE(r.victoryImage && r.escapeNum1 && r.escapeNum2 && r.faderImage && r.bombImage &&
-                r.addFuelHintCanvas);
-    ASSERT_NE(r.victoryGUI, nullptr);
-    EXPECT_NE(r.victoryGUI->GetTransform().Find("Escape"), nullptr);
-    EXPECT_NE(r.victoryGUI->GetTransform().Find("Victory"), nullptr);
-    for (const SceneObject* marker : r.tunnelYellowWarnings) EXPECT_NE(marker, nullptr);
-    for (const UiImage* warning : r.digBackWarnings) EXPECT_NE(warning, nullptr);
-    EXPECT_FALSE(r.ventYellowWarning.empty() || r.ventRedWarning.empty() ||
-                 r.digYellowWarning.empty() || r.digRedWarning.empty());
+    EXPECT_NE(g.buttonAddFuel->GetComponent<CanvasGroup>(), nullptr);
+    // The control pulses while it is held; its hint is a part of it.
+    EXPECT_TRUE(g.fuelScale && &g.fuelScale->GetGameObject() == &parts.Named("ButtonAddFuel"));
+    EXPECT_TRUE(g.escape && g.escapeNumber && g.escapeNumberNext && g.nightLabel && g.scareLabel &&
+                g.bombTimerLabel);
+    EXPECT_TRUE(g.victoryImage && g.escapeNum1 && g.escapeNum2 && g.faderImage &&
+                g.addFuelHintCanvas);
+    ASSERT_TRUE(g.bombImageScale && g.bombImageShake);
+    EXPECT_NE(g.bombImageScale->GetGameObject().GetComponent<UiImage>(), nullptr);
+    EXPECT_EQ(&g.bombImageShake->GetGameObject(), &g.bombImageScale->GetGameObject());
+    ASSERT_TRUE(g.victoryGUI);
+    EXPECT_NE(g.victoryGUI->GetTransform().Find("Escape"), nullptr);
+    EXPECT_NE(g.victoryGUI->GetTransform().Find("Victory"), nullptr);
+    for (const Handle<SceneObject>& marker : g.tunnelYellowWarnings) EXPECT_TRUE(marker);
+    for (const Handle<UiImage>& warning : g.digBackWarnings) EXPECT_TRUE(warning);
+    EXPECT_FALSE(g.ventYellowWarning.empty() || g.ventRedWarning.empty() ||
+                 g.digYellowWarning.empty() || g.digRedWarning.empty());
+    // Each warning pulses and shakes while it shows.
+    for (const auto* list :
+         {&g.ventYellowWarning, &g.ventRedWarning, &g.digYellowWarning, &g.digRedWarning}) {
+        for (const Handle<UiImage>& warning : *list) {
+            EXPECT_NE(warning->GetGameObject().GetComponent<ScalePulseUIObject>(), nullptr);
+            EXPECT_NE(warning->GetGameObject().GetComponent<SmoothShake>(), nullptr);
+        }
+    }
 }
 
 TEST_F(NightSceneTest, EverySoundOfTheNightHasItsOwnSourceAndClip) {
-    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
+    const NightSceneParts parts(engine, tuning);
+    const Game& g = parts.game;
     // The player hears from the camera, wherever it travels.
-    ASSERT_NE(r.listener, nullptr);
-    EXPECT_EQ(&r.listener->GetTransform(), r.mainCamera);
+    EXPECT_EQ(&parts.Only<AudioListener>().GetTransform(), &parts.MainCamera().GetTransform());
     // The torches burn the same fire, each from its own point in it, so they never play in step.
     std::set<const AudioClip*> fires;
-    for (const content::NightTorchParts& torch : r.torches) {
-        ASSERT_TRUE(torch.fireAudio && torch.fireAudio->clip);
-        EXPECT_EQ(torch.fireAudio->clip->name.rfind("TorchFire", 0), 0u)
-            << torch.fireAudio->clip->name;
-        EXPECT_EQ(torch.fireAudio->spatialBlend, 1.0f);
-        fires.insert(torch.fireAudio->clip.get());
+    for (int id = 1; id <= 4; ++id) {
+        const Torch& torch = parts.TorchOf(id);
+        ASSERT_TRUE(torch.myAudio && torch.myAudio->clip);
+        EXPECT_EQ(torch.myAudio->clip->name.rfind("TorchFire", 0), 0u) << torch.myAudio->clip->name;
+        EXPECT_EQ(torch.myAudio->spatialBlend, 1.0f);
+        fires.insert(torch.myAudio->clip.get());
     }
-    EXPECT_EQ(fires.size(), r.torches.size());
+    EXPECT_EQ(fires.size(), 4u);
     // They light together at the start of a night, each with its own catch and its own hiss.
     std::set<const AudioClip*> ignites, extinguishes;
-    for (const content::NightTorchParts& torch : r.torches) {
-        const auto* behaviour = torch.root->GetComponent<Torch>();
-        ASSERT_TRUE(behaviour && behaviour->fireIgnite && behaviour->fireExtinguish);
-        EXPECT_EQ(behaviour->fireIgnite->name, "FireIgnite");
-        EXPECT_EQ(behaviour->fireExtinguish->name, "FireExtinguish");
-        ignites.insert(behaviour->fireIgnite.get());
-        extinguishes.insert(behaviour->fireExtinguish.get());
+    for (int id = 1; id <= 4; ++id) {
+        const Torch& behaviour = parts.TorchOf(id);
+        ASSERT_TRUE(behaviour.fireIgnite && behaviour.fireExtinguish);
+        EXPECT_EQ(behaviour.fireIgnite->name, "FireIgnite");
+        EXPECT_EQ(behaviour.fireExtinguish->name, "FireExtinguish");
+        ignites.insert(behaviour.fireIgnite.get());
+        extinguishes.insert(behaviour.fireExtinguish.get());
     }
-    EXPECT_EQ(ignites.size(), r.torches.size());
-    EXPECT_EQ(extinguishes.size(), r.torches.size());
+    EXPECT_EQ(ignites.size(), 4u);
+    EXPECT_EQ(extinguishes.size(), 4u);
     // The gust is the wind's own sound; the draught is a bed that never stops, all round the
     // listener and well under the fires.
-    ASSERT_TRUE(r.windAudio && r.windAudio->clip && r.draughtAudio && r.draughtAudio->clip);
-    EXPECT_EQ(r.windAudio->clip->name, "GustHowl");
-    EXPECT_FALSE(r.windAudio->playOnAwake);
-    EXPECT_EQ(r.draughtAudio->clip->name, "WindDraught");
-    EXPECT_TRUE(r.draughtAudio->loop && r.draughtAudio->playOnAwake);
-    EXPECT_EQ(r.draughtAudio->spatialBlend, 0.0f);
-    EXPECT_GT(r.draughtAudio->volume, 0.0f);
-    EXPECT_LT(r.draughtAudio->volume, tuning.fireVolume);
-    EXPECT_EQ(r.draughtAudio->mixer, r.audioMixer);
-    ASSERT_TRUE(r.fanLoopAudio && r.fanLoopAudio->clip);
-    EXPECT_EQ(r.fanLoopAudio->clip->name, "FanHum");
+    const Wind& wind = parts.Only<Wind>();
+    const AudioSource* draught = parts.Named("Draught").GetComponent<AudioSource>();
+    ASSERT_TRUE(wind.myAudio && wind.myAudio->clip && draught && draught->clip);
+    EXPECT_EQ(wind.myAudio->clip->name, "GustHowl");
+    EXPECT_FALSE(wind.myAudio->playOnAwake);
+    EXPECT_EQ(draught->clip->name, "WindDraught");
+    EXPECT_TRUE(draught->loop && draught->playOnAwake);
+    EXPECT_EQ(draught->spatialBlend, 0.0f);
+    EXPECT_GT(draught->volume, 0.0f);
+    EXPECT_LT(draught->volume, tuning.fireVolume);
+    EXPECT_EQ(draught->mixer, g.audioMixer);
+    const FanMachine& fans = parts.Only<FanMachine>();
+    ASSERT_TRUE(fans.myLoopAudio && fans.myLoopAudio->clip);
+    EXPECT_EQ(fans.myLoopAudio->clip->name, "FanHum");
     // The engine: its crank and its dynamo, looping, heard while it is cranked.
-    ASSERT_TRUE(r.engineAudio && r.engineAudio->clip && r.engineWhineAudio &&
-                r.engineWhineAudio->clip);
-    EXPECT_EQ(r.engineAudio->clip->name, "EngineCrank");
-    EXPECT_EQ(r.engineWhineAudio->clip->name, "EngineWhine");
-    const auto* engineSound = r.engineAudio->GetGameObject().GetComponent<EngineSound>();
-    ASSERT_NE(engineSound, nullptr);
-    EXPECT_EQ(engineSound->crankAudio.Get(), r.engineAudio);
-    EXPECT_EQ(engineSound->whineAudio.Get(), r.engineWhineAudio);
+    const EngineSound& engineSound = parts.Only<EngineSound>();
+    ASSERT_TRUE(engineSound.crankAudio && engineSound.crankAudio->clip && engineSound.whineAudio &&
+                engineSound.whineAudio->clip);
+    EXPECT_EQ(engineSound.crankAudio->clip->name, "EngineCrank");
+    EXPECT_EQ(engineSound.whineAudio->clip->name, "EngineWhine");
+    EXPECT_TRUE(engineSound.crankAudio->loop && engineSound.whineAudio->loop);
+    EXPECT_NE(engineSound.crankAudio.Get(), engineSound.whineAudio.Get());
+    EXPECT_EQ(&engineSound.crankAudio->GetGameObject(), &engineSound.GetGameObject());
+    EXPECT_EQ(fans.myAudio.Get(), engineSound.crankAudio.Get());
 }
 
 TEST_F(NightSceneTest, ControlsCarryTheNamesScriptsClick) {
-    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
-    const std::pair<const Button*, const char*> named[] = {
-        {r.buttonPause, "ButtonPause"},
-        {r.buttonHelp, "ButtonHelp"},
-        {r.buttonResume, "ButtonResume"},
-        {r.buttonQuit, "ButtonQuit"},
-        {r.buttonBackHelp, "ButtonBackHelp"},
-        {r.buttonVentRoom, "ButtonVentRoom"},
-        {r.buttonDigRoom, "ButtonDigRoom"},
-        {r.buttonAddFuelControl, "ButtonAddFuel"},
-        {r.buttonScareControl, "ButtonScare"},
-        {r.buttonGameOverRetry, "ButtonRetry"},
-        {r.buttonVictoryContinue, "ButtonContinue"},
-    };
-    for (const auto& [button, name] : named) {
-        ASSERT_NE(button, nullptr) << name;
-        EXPECT_EQ(button->GetGameObject().name, name);
+    const NightSceneParts parts(engine, tuning);
+    const Game& g = parts.game;
+    for (const char* name : {"ButtonPause", "ButtonHelp", "ButtonResume", "ButtonQuit",
+                             "ButtonBackHelp", "ButtonVentRoom", "ButtonDigRoom", "ButtonAddFuel",
+                             "ButtonScare", "ButtonRetry", "ButtonContinue"}) {
+        EXPECT_NE(parts.Named(name).GetComponent<Button>(), nullptr) << name;
+    }
+    // The hints the night fades lie on the controls, and take no touch themselves: the
+    // control's own plate does, and it stays.
+    for (const auto& [hint, control] :
+         {std::pair{g.buttonAddFuel, "ButtonAddFuel"}, std::pair{g.buttonScare, "ButtonScare"}}) {
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->GetTransform().GetParent(), &parts.Named(control).GetTransform());
+        for (const UiImage* image : hint->GetComponentsInChildren<UiImage>(true))
+            EXPECT_FALSE(image->raycastTarget) << control;
+        EXPECT_TRUE(parts.Named(control).GetComponent<UiImage>()->raycastTarget) << control;
     }
     // One back control in each of the tunnel, vent and dig controls.
-    ASSERT_EQ(r.buttonTunnelsRoom.size(), 3u);
-    const CanvasGroup* rooms[] = {r.tunnelRoomGUI, r.ventRoomGUI, r.digRoomGUI};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(r.buttonTunnelsRoom[i]->GetGameObject().name, "ButtonTunnelsRoom");
-        EXPECT_TRUE(r.buttonTunnelsRoom[i]->GetTransform().IsChildOf(rooms[i]->GetTransform()));
+    std::vector<const SceneObject*> backs;
+    for (const auto& object : engine.scene.Objects()) {
+        if (object->name == "ButtonTunnelsRoom" && object->GetComponent<Button>())
+            backs.push_back(object.get());
     }
+    ASSERT_EQ(backs.size(), 3u);
+    const CanvasGroup* rooms[] = {g.tunnelRoomGUI.Get(), g.ventRoomGUI.Get(), g.digRoomGUI.Get()};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(backs[i]->GetTransform().IsChildOf(rooms[i]->GetTransform()));
 }
 
 TEST_F(NightSceneTest, NightCaptionReadsTheNightNumberInTheCurrentLanguage) {
     Localization& texts = Localization::Instance();
     texts.Clear();
     RegisterTexts(texts);
-    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
-    ASSERT_NE(r.nightLabelParams, nullptr);
-    EXPECT_EQ(r.nightLabelParams->Term(), "night");
-    r.nightLabelParams->SetParameterValue("NUMBER", "3");
-    EXPECT_EQ(r.nightLabel->text, "Night 3");
+    const NightSceneParts parts(engine, tuning);
+    const Game& g = parts.game;
+    ASSERT_TRUE(g.nightLabel);
+    auto* params = g.nightLabel->GetGameObject().GetComponent<LocalizedText>();
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->Term(), "night");
+    params->SetParameterValue("NUMBER", "3");
+    EXPECT_EQ(g.nightLabel->text, "Night 3");
     texts.SetLanguage("de");
-    EXPECT_EQ(r.nightLabel->text, "Nacht 3");
+    EXPECT_EQ(g.nightLabel->text, "Nacht 3");
     texts.Clear();
 }
 
@@ -251,12 +304,12 @@ TEST_F(NightSceneTest, BuildRepeatsExactlyForTheSameSeed) {
     // The content draws from generators of its own; only the night's own choices (the scenery)
     // come from the game's generator, so the same seed builds the same night.
     engine.random.InitState(42);
-    const content::NightSceneRefs first = content::BuildNightScene(engine, tuning);
+    content::BuildNightScene(engine, tuning);
     const uint64_t after = engine.random.NextBits();
 
     Engine other(std::make_unique<HeadlessPlatform>(HeadlessOptions{}));
     other.random.InitState(42);
-    const content::NightSceneRefs second = content::BuildNightScene(other, tuning);
+    content::BuildNightScene(other, tuning);
     EXPECT_EQ(other.random.NextBits(), after);
     ASSERT_EQ(engine.scene.ObjectCount(), other.scene.ObjectCount());
     for (int i = 0; i < engine.scene.ObjectCount(); ++i) {
@@ -274,15 +327,15 @@ TEST_F(NightSceneTest, BuildRepeatsExactlyForTheSameSeed) {
 }
 
 TEST_F(NightSceneTest, EverySceneryTemplateDressesTheHub) {
-    const content::NightSceneRefs r = content::BuildNightScene(engine, tuning);
+    const Game& g = content::BuildNightScene(engine, tuning);
     std::set<std::string> names;
-    for (const Template& scenery : r.sceneryTemplates) {
+    for (const Template& scenery : g.sceneryTemplates) {
         SceneObject& root = engine.Instantiate(scenery);
         EXPECT_EQ(root.GetTransform().GetParent(), nullptr);
         EXPECT_GT(root.GetComponentsInChildren<MeshRenderer>().size(), 5u) << root.name;
         names.insert(root.name);
     }
-    EXPECT_EQ(names.size(), r.sceneryTemplates.size());
+    EXPECT_EQ(names.size(), g.sceneryTemplates.size());
 }
 
 TEST_F(NightSceneTest, SceneTwoIsTheNight) {

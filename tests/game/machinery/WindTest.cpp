@@ -2,8 +2,11 @@
 // blow out, the wind zones they switch, and the menu's gusts without a night.
 #include <gtest/gtest.h>
 
+#include "engine/render/Light.h"
 #include "game/machinery/Wind.h"
 #include "game/machinery/WindzoneController.h"
+#include "game/threats/LightFlicker.h"
+#include "game/threats/Torch.h"
 #include "tests/game/NightPartsFixture.h"
 
 namespace gk::test {

@@ -254,6 +254,7 @@ class ProbeMonster : public MonsterControllerLink {
 public:
     void SetActive(bool state) override { active = state; }
     void LowerScare(bool) override {}
+    void EndAmbientScare() override {}
     bool active = false;
 };
 

@@ -11,9 +11,14 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Light.h"
+#include "game/machinery/FanMachine.h"
+#include "game/machinery/Wind.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
+#include "game/shell/AdsController.h"
+#include "game/shell/GamePreferences.h"
 #include "game/threats/LightFlicker.h"
+#include "game/threats/Torch.h"
 
 namespace gk::test {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ProgressFixture.h"
-#include "game/shell/Functions.h"
+#include "game/progress/AchievementReports.h"
 
 namespace gk {
 namespace {
@@ -21,6 +21,16 @@ protected:
     PlayerPreferences* prefs = nullptr;
 };
 
+// Answers every request made so far: those for the named achievements fail, the others succeed.
+void AnswerFailing(ScriptedGamesService& service, std::vector<std::string> failing) {
+    service.AnswerEach([failing](const ScriptedGamesService::Request& request) {
+        for (const std::string& name : failing) {
+            if (request.id.ends_with("." + name)) return false;
+        }
+        return true;
+    });
+}
+
 TEST_F(AchievementsTest, SignedOutEventsWaitAndTheCatchUpSendsThemOnce) {
     prefs->isAutenthicated = false;
     for (int i = 0; i < 3; ++i) prefs->IncreaseOxygenAtZero();
@@ -31,8 +41,9 @@ TEST_F(AchievementsTest, SignedOutEventsWaitAndTheCatchUpSendsThemOnce) {
     prefs->CheckAllAchievements();
     EXPECT_THAT(Requests(), ElementsAre("progress greenpeace1 100", "steps greenpeace50 3",
                                         "steps greenpeace100 3"));
-    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 0);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 3) << "pending until the reports are answered";
     service.AnswerAll(true);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 0);
     EXPECT_TRUE(prefs->achievementsReported[Index(Achievements::greenpeace1)]);
     EXPECT_EQ(prefs->achievementStepsReported[Index(Achievements::greenpeace50)], 3);
     prefs->CheckAllAchievements();
@@ -93,7 +104,7 @@ TEST_F(AchievementsTest, EachDeathIsReportedAsOneStep) {
     EXPECT_THAT(Requests(), ElementsAre("progress boom1 100", "steps boom50 1", "steps boom500 1"));
 }
 
-TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
+TEST_F(AchievementsTest, FailedReportsLeaveTheirEventsPendingOnce) {
     struct Case {
         const char* what;
         std::function<void(PlayerPreferences&)> event;
@@ -112,7 +123,7 @@ TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
         auto firstBatch = service.requests;
         service.requests.clear();
         c.event(*prefs);
-        EXPECT_EQ((*prefs).*c.pending, 0) << c.what;
+        EXPECT_EQ((*prefs).*c.pending, 2) << c.what << ": nothing is answered yet";
         // Every report of the first event fails, the second event's succeed: one event is
         // pending again, not one per failed report.
         for (auto& r : firstBatch) r.onDone(false);
@@ -120,12 +131,153 @@ TEST_F(AchievementsTest, FailedBatchComesBackOnceIntoItsPendingCounter) {
         EXPECT_EQ((*prefs).*c.pending, c.expected) << c.what;
         (*prefs).*c.pending = 0;
     }
-    // hospital2 alone failing gives nothing back.
-    Functions::OnIncrementalAchievementReported(Achievements::hospital2, 4, -1, false);
+    // An answer for a report that was never sent changes nothing.
+    AchievementReports::OnIncrementalAchievementReported(Achievements::hospital2, 4, -1, false);
     EXPECT_EQ(prefs->HospitalToUpdate(), 0);
-    // A failed fireman report gives back the pending amount its steps came from.
-    Functions::OnIncrementalAchievementReported(Achievements::fireman30000, 11, 101, false);
+}
+
+// Each achievement is later sent only what it has not had yet, so across both batches every
+// achievement counts each event once.
+TEST_F(AchievementsTest, APartlyFailedBatchCountsEachReportOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayerPreferences&)> event;
+        int times;
+        const char* failing;
+        SecuredInt PlayerPreferences::*pending;
+        std::vector<std::string> retry;
+    };
+    const std::vector<Case> cases = {
+        {"oxygen at max",
+         [](PlayerPreferences& p) { p.IncreaseOxygenAtMax(); },
+         1,
+         "hospital200",
+         &PlayerPreferences::hospitalToUpdate,
+         {"steps hospital2 1", "steps hospital200 2", "steps hospital600 1"}},
+        {"blocks",
+         [](PlayerPreferences& p) { p.IncreaseBrokenBlock(false); },
+         11,
+         "miner500",
+         &PlayerPreferences::brokenBlocksToUpdate,
+         {"steps miner30 11", "steps miner500 22", "steps miner3000 11"}},
+        // fireman30000 takes a tenth of the fuel, rounded up, of all 202 units it has not had.
+        {"fuel",
+         [](PlayerPreferences& p) { p.IncreaseFireman(1.0f); },
+         101,
+         "fireman30000",
+         &PlayerPreferences::firemanToUpdate,
+         {"steps fireman500 101", "steps fireman30000 21", "steps fireman100000 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.times; ++i) c.event(*prefs);
+        AnswerFailing(service, {c.failing});
+        EXPECT_EQ((*prefs).*c.pending, c.times) << "one achievement has not had them";
+        for (int i = 0; i < c.times; ++i) c.event(*prefs);
+        EXPECT_EQ(Requests(), c.retry);
+        service.AnswerAll(true);
+        EXPECT_EQ((*prefs).*c.pending, 0);
+    }
+    for (Achievements a : {Achievements::hospital2, Achievements::hospital200,
+                           Achievements::hospital600, Achievements::fireman500}) {
+        EXPECT_EQ(prefs->achievementStepsReported[Index(a)], Index(a) >= 20 ? 202 : 2)
+            << Info(a).enumName;
+    }
+}
+
+// A report that fails before the call returns (no service to take it) keeps its events.
+TEST_F(AchievementsTest, AFailureAnsweredInsideTheReportCallKeepsItsEventsPending) {
+    GamesService::SetCurrent(nullptr);
+    prefs->IncreaseOxygenAtZero();
+    prefs->IncreaseOxygenAtMax();
+    for (int i = 0; i < 11; ++i) prefs->IncreaseBrokenBlock(false);
+    for (int i = 0; i < 101; ++i) prefs->IncreaseFireman(1.0f);
+    prefs->SetDieNight(false);
+    prefs->SetDieNight(true);
+    EXPECT_EQ(prefs->GreenPeaceToUpdate(), 1);
+    EXPECT_EQ(prefs->HospitalToUpdate(), 1);
+    EXPECT_EQ(prefs->BrokenBlocksToUpdate(), 11);
     EXPECT_EQ(prefs->FiremanToUpdate(), 101);
+    EXPECT_EQ(prefs->deathsToUpdate, 1);
+    EXPECT_EQ(prefs->deathsByBombToUpdate, 1);
+
+    service.Activate();
+    prefs->CheckAllAchievements();
+    EXPECT_THAT(
+        Requests(),
+        ElementsAre("progress greenpeace1 100", "steps greenpeace50 1", "steps greenpeace100 1",
+                    "steps hospital2 1", "steps hospital200 1", "steps hospital600 1",
+                    "steps miner30 11", "steps miner500 11", "steps miner3000 11", "steps boom50 1",
+                    "steps boom500 1", "steps dontscare10 1", "steps dontscare100 1",
+                    "steps dontscare1000 1", "steps fireman500 101", "steps fireman30000 11",
+                    "steps fireman100000 2"));
+}
+
+TEST_F(AchievementsTest, AFailedDeathReportIsSentAgainWithTheNextDeathAndTheOthersAreNot) {
+    prefs->SetDieNight(false);
+    AnswerFailing(service, {"dontscare10"});
+    EXPECT_EQ(prefs->deathsToUpdate, 1);
+    prefs->SetDieNight(true);
+    EXPECT_THAT(Requests(), ElementsAre("progress boom1 100", "steps boom50 1", "steps boom500 1",
+                                        "steps dontscare10 1"));
+    AnswerFailing(service, {"boom50"});
+    EXPECT_EQ(prefs->deathsToUpdate, 0);
+    EXPECT_EQ(prefs->deathsByBombToUpdate, 1);
+    prefs->SetDieNight(false);
+    EXPECT_THAT(Requests(), ElementsAre("steps boom50 1", "steps dontscare10 1",
+                                        "steps dontscare100 1", "steps dontscare1000 1"));
+    service.AnswerAll(true);
+    EXPECT_EQ(prefs->deathsToUpdate, 0);
+    EXPECT_EQ(prefs->deathsByBombToUpdate, 0);
+    for (Achievements a :
+         {Achievements::dontscare10, Achievements::dontscare100, Achievements::dontscare1000}) {
+        EXPECT_EQ(prefs->achievementStepsReported[Index(a)], 2) << Info(a).enumName;
+    }
+    EXPECT_EQ(prefs->achievementStepsReported[Index(Achievements::boom50)], 1);
+    EXPECT_EQ(prefs->achievementStepsReported[Index(Achievements::boom500)], 1);
+}
+
+// What a partly failed batch still owes is saved beside the record, and only that is sent after
+// the next start; once it has arrived the store holds the record alone again.
+TEST_F(AchievementsTest, WhatAPartlyFailedBatchOwesIsSavedAndSentAfterTheNextStart) {
+    prefs->IncreaseOxygenAtMax();
+    prefs->IncreaseOxygenAtMax();
+    AnswerFailing(service, {"hospital600"});
+    prefs->SavePrefs();
+    EXPECT_EQ(Stored("hospitalToUpdate"), "2");
+    EXPECT_EQ(store.Keys().size(), 51u + 2u) << "hospital2 and hospital200 have had the two";
+
+    prefs->GetEngine().Destroy(prefs->GetGameObject());
+    prefs->GetEngine().RunFrame();
+    PlayerPreferences::Forget();
+    PlayerPreferences& next = Create();
+    next.isAutenthicated = true;
+    next.CheckAllAchievements();
+    EXPECT_THAT(Requests(), ElementsAre("steps hospital600 2"));
+    service.AnswerAll(true);
+    EXPECT_EQ(next.HospitalToUpdate(), 0);
+    next.SavePrefs();
+    EXPECT_EQ(Stored("hospitalToUpdate"), "0");
+    EXPECT_EQ(store.Keys().size(), 51u);
+}
+
+// An answer that arrives after the app went away is saved at once: the saved record still counts
+// those events as pending, and an app ended while away would send them again.
+TEST_F(AchievementsTest, AReportAnsweredWhileTheAppIsAwayIsSavedAtOnce) {
+    prefs->IncreaseOxygenAtMax();
+    engine->SendApplicationPause(true);
+    prefs->SavePrefs();
+    EXPECT_EQ(Stored("hospitalToUpdate"), "1");
+    service.AnswerAll(true);
+    EXPECT_EQ(Stored("hospitalToUpdate"), "0");
+    EXPECT_FALSE(store.HasPendingWrites());
+
+    engine->SendApplicationPause(false);
+    prefs->IncreaseOxygenAtMax();
+    service.AnswerAll(true);
+    EXPECT_EQ(Stored("hospitalToUpdate"), "0");
+    EXPECT_FALSE(store.HasPendingWrites()) << "back in the foreground the record waits for a save";
+    EXPECT_EQ(prefs->HospitalToUpdate(), 0);
 }
 
 TEST_F(AchievementsTest, ReportsStopAtTheRunsCapAndForFlaggedOneShots) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +47,14 @@ public:
     }
     // Answers every request made so far, oldest first.
     void AnswerAll(bool success) {
+        AnswerEach([success](const Request&) { return success; });
+    }
+    // Answers every request made so far, oldest first, each as succeeds(request) says.
+    void AnswerEach(const std::function<bool(const Request&)>& succeeds) {
         std::vector<Request> now(requests.begin(), requests.end());
         requests.clear();
         answered.insert(answered.end(), now.begin(), now.end());
-        for (Request& request : now) request.onDone(success);
+        for (Request& request : now) request.onDone(succeeds(request));
     }
     std::deque<Request> requests;
     std::vector<Request> answered;

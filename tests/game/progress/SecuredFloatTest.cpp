@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <set>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Random.h"
 #include "game/progress/SecuredFloat.h"
 
@@ -19,7 +19,7 @@ struct FloatPair {
     int32_t salt;
 };
 FloatPair Held(const SecuredFloat& value) {
-    return std::bit_cast<FloatPair>(value);
+    return BitCast<FloatPair>(value);
 }
 
 class SecuredFloatTest : public ::testing::Test {
@@ -48,19 +48,19 @@ TEST_F(SecuredFloatTest, FloatKeepsEveryBitPatternAndNeverHoldsIt) {
                            std::numeric_limits<float>::quiet_NaN()};
     for (float number : cases) {
         SCOPED_TRACE(number);
-        uint32_t bits = std::bit_cast<uint32_t>(number);
+        uint32_t bits = BitCast<uint32_t>(number);
         SecuredFloat constructed = number;
         SecuredFloat written;
         written.SetValue(number);
         for (const SecuredFloat& value : {constructed, written}) {
-            EXPECT_EQ(std::bit_cast<uint32_t>(value.Value()), bits);
+            EXPECT_EQ(BitCast<uint32_t>(value.Value()), bits);
             FloatPair held = Held(value);
             // Held least significant byte first, exclusive-or the salt.
             uint32_t salted = bits ^ static_cast<uint32_t>(held.salt);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(held.myValue[i], static_cast<uint8_t>(salted >> (8 * i))) << "byte " << i;
             }
-            EXPECT_NE(std::bit_cast<uint32_t>(held.myValue), bits);
+            EXPECT_NE(BitCast<uint32_t>(held.myValue), bits);
         }
     }
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Random.h"
 #include "game/progress/SecuredInt.h"
 
@@ -21,7 +21,7 @@ struct IntPair {
     int32_t salt;
 };
 IntPair Held(const SecuredInt& value) {
-    return std::bit_cast<IntPair>(value);
+    return BitCast<IntPair>(value);
 }
 
 class SecuredIntTest : public ::testing::Test {

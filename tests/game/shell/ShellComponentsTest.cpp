@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/GameTips.h"
-#include "game/shell/Observable.h"
 #include "game/shell/SocialButtons.h"
+#include "game/toolkit/Observable.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace gk::test {

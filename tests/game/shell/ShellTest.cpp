@@ -207,6 +207,26 @@ TEST_F(LocalServicesTest, FailAndOfflineRefuseTheSignIn) {
     EXPECT_EQ(LocalGamesService::ParseMode("maybe"), std::nullopt);
 }
 
+TEST_F(LocalServicesTest, ReportsFailSignsInAndThenRefusesEveryReport) {
+    auto service = Service(LocalGamesService::Mode::ReportsFail);
+    std::vector<bool> answers;
+    auto note = [&](bool ok) { answers.push_back(ok); };
+    service->Authenticate(note);
+    for (int64_t i = 0; i < LocalGamesService::kReplyFrames; ++i) service->OnInputStep();
+    service->IncrementAchievement("ten", 3, note);
+    service->ReportProgress("one", 100, note);
+    service->ReportScore(4, "wins", note);
+    for (int64_t i = 0; i < LocalGamesService::kReplyFrames; ++i) service->OnInputStep();
+    EXPECT_THAT(answers, ElementsAre(true, false, false, false));
+    EXPECT_TRUE(service->IsAuthenticated());
+    service.reset();
+    auto reopened = Service(LocalGamesService::Mode::Ok);
+    EXPECT_EQ(reopened->GetAchievement("ten").steps, 0);
+    EXPECT_FALSE(reopened->GetAchievement("one").unlocked);
+    EXPECT_EQ(reopened->BestScore("wins"), 0);
+    EXPECT_EQ(LocalGamesService::ParseMode("reports-fail"), LocalGamesService::Mode::ReportsFail);
+}
+
 TEST_F(LocalServicesTest, RemindersAreKeptForTheNextStartToCancel) {
     const std::string path = (dir / "notifications.db").string();
     {

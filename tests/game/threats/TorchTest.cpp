@@ -90,7 +90,7 @@ TEST_F(TorchTest, TakesItsNumberFromTheLastCharacterOfItsNameAndReadsItsFlameOnC
     EXPECT_FLOAT_EQ(torch->originalLifetime, 1.5f);
     EXPECT_FLOAT_EQ(torch->originalSize, 0.8f);
     EXPECT_EQ(torch->myAudio.Get(), torch->GetComponent<AudioSource>());
-    EXPECT_EQ(GameLink::Of(torch->game), game);
+    EXPECT_EQ(torch->game.Get(), game);
 
     auto& unnumbered = engine->CreateObject("TorchX").AddComponent<Torch>();
     EXPECT_EQ(unnumbered.MyID(), 0);
