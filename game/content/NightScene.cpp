@@ -43,6 +43,7 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildHud(builder);
     BuildThreats(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
+    builder.MergeStaticRooms();
 
     // Every sound of the night goes through one mix, which the night mutes and unmutes.
     game.audioMixer = std::make_shared<AudioMixer>();
