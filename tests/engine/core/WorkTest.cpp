@@ -18,6 +18,9 @@ TEST(WorkTest, GetHandsOverTheResultOfWorkDoneOnce) {
         ++runs;
         return 12 * 12;
     });
+    if constexpr (!kHasThreads) {
+        EXPECT_EQ(runs.load(), 0) << "without threads nothing runs before it is asked for";
+    }
     EXPECT_EQ(square.Get(), 144);
     EXPECT_EQ(square.Get(), 144);
     EXPECT_TRUE(square.IsDone());
@@ -25,6 +28,7 @@ TEST(WorkTest, GetHandsOverTheResultOfWorkDoneOnce) {
 }
 
 TEST(WorkTest, ManyPiecesAskedForFromManyThreadsAreEachDoneOnce) {
+    if constexpr (!kHasThreads) GTEST_SKIP() << "this build has no threads to ask from";
     constexpr int kPieces = 64;
     std::vector<std::atomic<int>> runs(kPieces);
     std::vector<Work<int>> pieces;
