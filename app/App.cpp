@@ -6,10 +6,12 @@
 
 #include <signal.h>
 
+#include "app/MenuState.h"
 #include "app/NightState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Localization.h"
+#include "game/content/GamesServiceScreens.h"
 #include "game/content/Scenes.h"
 #include "game/content/Texts.h"
 #include "game/progress/AchievementReports.h"
@@ -90,6 +92,12 @@ App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     SingletonSearch::SetEngine(&engine);
     AddStateFields([](const App& app, JsonWriter& json) { app.ProgressFields(json); });
     AddStateFields([](const App&, JsonWriter& json) { WriteNightFields(json); });
+    AddStateFields([](const App& app, JsonWriter& json) {
+        WriteMenuFields(app.engine, json);
+        WriteSettingsFields(json);
+        WriteGamesServiceFields(app.gamesService.get(), json);
+        WriteDeviceFields(app.engine, json);
+    });
     if (options.stats) {
         statsPrinter = std::make_unique<StatsPrinter>(engine, renderer);
         AddStateFields([](const App& app, JsonWriter& json) {
@@ -147,6 +155,7 @@ std::optional<std::string> App::Start() {
         std::move(achievements), std::vector<std::string>{AchievementReports::leaderboardNightsWon},
         access);
     engine.AddSystem(*gamesService);
+    gamesService->SetScreens(engine, content::BuildGamesServiceScreen);
     GamesService::Install(gamesService.get());
 
     notifications = std::make_unique<LocalNotificationPlugin>(

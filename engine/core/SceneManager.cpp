@@ -2,11 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Work.h"
 
 namespace gk {
 
-void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
-    scenes[buildIndex] = Entry{std::move(name), std::move(builder)};
+SceneManager::~SceneManager() {
+    // A preparation still running is waited for: it may use what outlives the scenes only.
+    if (pending && pending->preparing) pending->preparing.Wait();
+}
+
+void SceneManager::Register(int buildIndex, std::string name, Builder builder, Preparer preparer) {
+    scenes[buildIndex] = Entry{std::move(name), std::move(builder), std::move(preparer)};
 }
 
 int SceneManager::FindIndex(const std::string& name) const {
@@ -38,6 +44,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return operation;
     }
     operation->buildIndex = buildIndex;
+    if (const Preparer& prepare = scenes[buildIndex].preparer)
+        operation->preparing = StartWork(prepare);
     pending = operation;
     return operation;
 }
@@ -56,7 +64,13 @@ void SceneManager::ProcessLoads() {
     if (pending) {
         std::shared_ptr<AsyncOperation> operation = pending;
         if (operation->progress < 0.9f) {
-            operation->progress = 0.9f;  // the scene is ready to be built
+            // A headless run's frames wait for it: what they play must not hang on how fast
+            // the machine happens to be.
+            // Without threads it runs here, the frame waiting for it.
+            if (operation->preparing && (engine.GetPlatform().IsHeadless() || !kHasThreads))
+                operation->preparing.WaitForWorker();
+            const bool prepared = !operation->preparing || operation->preparing.IsDone();
+            if (prepared) operation->progress = 0.9f;  // the scene is ready to be built
         } else if (operation->allowSceneActivation && requestedIndex < 0) {
             pending.reset();
             LoadNow(operation->buildIndex);

@@ -3,11 +3,19 @@
 // down every object not marked to survive (OnDisable, then OnDestroy, all of them before the
 // new scene is built), builds the new scene, runs its Awake/OnEnable, and its Start on the
 // next frame. Loads are carried out at the end of the frame that asked for them.
+//
+// A scene may come with a preparer: work that makes what the scene is built from (its sounds,
+// textures, pictures) and touches nothing else. An asynchronous load runs it beside the frame loop
+// (StartWork) while the frames go on, and reports the scene ready (0.9) once it has finished (a
+// headless run's frame waits for it, so that what it plays never hangs on the machine's speed); an
+// immediate load leaves it to the builder, which makes whatever it finds not yet made.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/core/Work.h"
 
 namespace gk {
 
@@ -24,15 +32,18 @@ public:
 private:
     friend class SceneManager;
     int buildIndex = -1;
+    Work<void> preparing;
 };
 
 class SceneManager {
 public:
     using Builder = std::function<void(Engine&)>;
+    using Preparer = std::function<void()>;
 
     explicit SceneManager(Engine& engine) : engine(engine) {}
+    ~SceneManager();
 
-    void Register(int buildIndex, std::string name, Builder builder);
+    void Register(int buildIndex, std::string name, Builder builder, Preparer preparer = {});
     [[nodiscard]] bool Has(int buildIndex) const { return scenes.count(buildIndex) > 0; }
     [[nodiscard]] int FindIndex(const std::string& name) const;
 
@@ -51,6 +62,7 @@ private:
     struct Entry {
         std::string name;
         Builder builder;
+        Preparer preparer;
     };
 
     Engine& engine;

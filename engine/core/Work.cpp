@@ -37,6 +37,7 @@ public:
         wake.notify_all();
         for (std::thread& thread : threads) thread.join();
     }
+    [[nodiscard]] size_t Count() const { return threads.size(); }
     void Post(std::shared_ptr<Task> task) {
         // With no workers the task waits for whoever needs it first.
         if (threads.empty()) return;
@@ -74,10 +75,20 @@ Workers& TheWorkers() {
     return workers;
 }
 
+bool HasWorkers() {
+    return TheWorkers().Count() > 0;
+}
+
 }  // namespace
 
 void Task::RunOrWait() {
     RunIfQueued();
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return state == State::Done; });
+}
+
+void Task::WaitForWorker() {
+    if (!HasWorkers()) return RunOrWait();
     std::unique_lock lock(mutex);
     done.wait(lock, [this] { return state == State::Done; });
 }

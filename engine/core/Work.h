@@ -38,6 +38,8 @@ public:
     void RunOrWait();
     // Runs the work unless someone else has begun it (a worker does not wait for another).
     void RunIfQueued();
+    // Waits until a worker has done it; with no workers, runs it now.
+    void WaitForWorker();
     [[nodiscard]] bool IsDone() const;
 
 protected:
@@ -62,11 +64,16 @@ public:
     Work() = default;
 
     // The result: waited for, or made now. An exception the work threw is thrown here.
-    [[nodiscard]] const T& Get() const {
-        job->RunOrWait();
+    [[nodiscard]] decltype(auto) Get() const {
+        Wait();
         if (job->error) std::rethrow_exception(job->error);
-        return *job->result;
+        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*job->result);
     }
+    // Until the work is done (doing it now if no worker has begun it).
+    void Wait() const { job->RunOrWait(); }
+    // Until a worker has done it, so that it never runs on this thread; where there are no
+    // workers (no threads), it is done now.
+    void WaitForWorker() const { job->WaitForWorker(); }
     [[nodiscard]] bool IsDone() const { return job && job->IsDone(); }
     [[nodiscard]] explicit operator bool() const { return static_cast<bool>(job); }
 
@@ -74,8 +81,10 @@ private:
     template <class F>
     friend Work<std::invoke_result_t<std::decay_t<F>>> StartWork(F&& work);
 
+    struct Nothing {};
+    using Held = std::conditional_t<std::is_void_v<T>, Nothing, T>;
     struct Result : workers::Task {
-        std::optional<T> result;
+        std::optional<Held> result;
         std::exception_ptr error;
     };
     template <class F>
@@ -83,7 +92,12 @@ private:
         explicit Job(F made) : work(std::move(made)) {}
         void Do() noexcept override {
             try {
-                this->result.emplace(work());
+                if constexpr (std::is_void_v<T>) {
+                    work();
+                    this->result.emplace();
+                } else {
+                    this->result.emplace(work());
+                }
             } catch (...) {
                 this->error = std::current_exception();
             }

@@ -64,8 +64,14 @@ public:
     // Seconds since the Unix epoch: the only way game code reads the wall clock.
     [[nodiscard]] virtual double WallClock() const = 0;
     virtual bool OpenURL(std::string_view url) = 0;
-    // The last frame as drawn (blank at the screen size where nothing draws).
+    // Buzzes the device's vibration motor for that long; nothing where it has none.
+    virtual void Vibrate(float seconds) { (void)seconds; }
+    // The last frame as the player sees it, after the display's brightness curve: what a
+    // screenshot keeps (blank at the screen size where nothing draws).
     [[nodiscard]] virtual Image CaptureScreen() = 0;
+    // The last frame as drawn, before the brightness curve: what the game itself captures to show
+    // again (a blurred after-image), which the curve is laid over once more when it is shown.
+    [[nodiscard]] virtual Image CaptureFrame() { return CaptureScreen(); }
     // The GPU the renderer draws with; null where there is none (headless).
     [[nodiscard]] virtual RenderDevice* GetRenderDevice() { return nullptr; }
 

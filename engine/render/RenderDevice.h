@@ -40,7 +40,12 @@ struct FrameData {
     glm::vec3 cameraPosition{0.0f};
     RenderSettings settings;
     bool hasCamera = false;
+    // The player's brightness: the gamma of the curve the frame goes to the screen through.
+    float gamma = 1.0f;
 };
+
+// A frame as drawn, or as shown on the screen (through the brightness curve).
+enum class FrameStage { Drawn, Shown };
 
 // Where a draw goes in the frame: the world; over the world, depth-tested only against the
 // other draws of its layer (a gauge held before the eyes that no wall may cut); or over the UI
@@ -94,8 +99,8 @@ public:
     virtual void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) = 0;
     virtual void EndFrame() = 0;
     [[nodiscard]] virtual RenderStats LastFrameStats() const = 0;
-    // The last frame as drawn, top row first.
-    [[nodiscard]] virtual Image Capture() = 0;
+    // The last frame at that stage, top row first.
+    [[nodiscard]] virtual Image Capture(FrameStage stage) = 0;
 };
 
 }  // namespace gk

@@ -136,6 +136,7 @@ FrameData Renderer::MakeFrame() const {
     FrameData frame;
     frame.size = glm::max(engine.GetPlatform().ScreenSize(), glm::ivec2(1));
     frame.settings = renderSettings;
+    frame.gamma = gamma;
     if (const auto* own = engine.scene.FindObjectOfType<SceneRenderSettings>())
         frame.settings = own->settings;
     if (Camera* camera = Camera::Main(const_cast<Engine&>(engine))) {
@@ -190,7 +191,7 @@ void Renderer::OnAfterRenderStep() {
     if (captures.empty()) return;
     std::vector<CaptureRequest> now;
     now.swap(captures);
-    const Image frame = engine.GetPlatform().CaptureScreen();
+    const Image frame = engine.GetPlatform().CaptureFrame();
     for (CaptureRequest& request : now) {
         request.target->image = frame;
         request.target->MarkChanged();

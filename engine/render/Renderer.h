@@ -10,7 +10,9 @@
 // one for a sprite name. SetSpriteMaker names a sprite that is painted the first time something
 // draws it, then kept (headless runs, which draw nothing, never paint it). CaptureScreenToTexture
 // copies the frame as drawn (scene and UI) into a texture in the after-render step, for a raw image
-// to show from the next frame on.
+// to show from the next frame on. The frame goes to the screen through the player's brightness
+// curve (gamma, BrightnessCurve); captures for the game's own use are taken before the curve, so a
+// captured frame shown again is not brightened twice, and screenshots after it.
 //
 // The 3D view may be drawn at a scale of the screen (fewer pixels to shade on a weak GPU) and
 // stretched over it; the UI, overlay particles and captures are always at the screen's size, so
@@ -59,6 +61,8 @@ public:
 
     // Drawn with unless the scene brings its own (a SceneRenderSettings component).
     RenderSettings renderSettings;
+    // The player's brightness: the gamma of the curve over the final image (1 changes nothing).
+    float gamma = 1.0f;
 
     // High unless the app asks for more: a test's or a script's frames must not depend on how
     // fast the machine happens to be.

@@ -2,6 +2,8 @@
 // A control that can be pressed, released and clicked. Its handlers run in the frame's input
 // step, in the order the presses arrived.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Event.h"
 
@@ -21,6 +23,9 @@ public:
     void Press();
     // Ends a press; a click follows when the press ends over the control.
     void Release(bool click);
+    // Where the pointer pressing the control is: told when it goes down and as it moves while
+    // the press lasts (a slider follows it).
+    virtual void PointerAt(glm::vec2 screenPoint) { (void)screenPoint; }
 
 protected:
     // What the control itself does on a click, before the listeners hear of it.

@@ -103,7 +103,9 @@ void UiSystem::PointerDown(int id, glm::vec2 position) {
     ScrollRect* scroll = ScrollAbove(top->GetGameObject());
     if (!button && !scroll) return;
     pointers.push_back({id, Handle<Button>(button), Handle<ScrollRect>(scroll), position});
-    if (button) button->Press();
+    if (!button) return;
+    button->Press();
+    if (button->IsPressed()) button->PointerAt(position);
 }
 
 void UiSystem::PointerMove(int id, glm::vec2 position) {
@@ -111,6 +113,8 @@ void UiSystem::PointerMove(int id, glm::vec2 position) {
                                     [&](const Pointer& p) { return p.id == id; });
     if (found == pointers.end()) return;
     Pointer& pointer = *found;
+    if (Button* button = pointer.button.Get(); button && button->IsPressed())
+        button->PointerAt(position);
     ScrollRect* scroll = pointer.scroll.Get();
     if (!scroll || !scroll->IsActiveAndEnabled()) return;
     const glm::vec2 offset = position - pointer.start;

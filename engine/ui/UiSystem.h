@@ -5,7 +5,8 @@
 // graphic under it presses the button of that graphic (on its object or above it); when the
 // pointer comes up the button is released, with a click only if the pointer is still over it.
 // A graphic that catches the touch but belongs to no button (or to one that is not
-// interactable) keeps the touch from reaching anything below it.
+// interactable) keeps the touch from reaching anything below it. The pressed button is told
+// where the pointer is when it goes down and whenever it moves (a slider follows it).
 // A pointer that goes down on a scroll view (or anything under it) and then moves more than
 // kDragThreshold pixels from where it went down drags the view; a button it pressed is released
 // then without a click: the drag wins. The mouse drags while its button is held.

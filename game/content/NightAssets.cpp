@@ -1,5 +1,6 @@
 #include "game/content/NightAssets.h"
 
+#include <mutex>
 #include <string>
 
 #include "engine/core/Work.h"
@@ -35,9 +36,16 @@ Clips Later(const char* name, bool numbered, Clips (*work)()) {
     return clips;
 }
 
+// The assets may be made ahead on a loader's thread while the main thread goes on.
+std::mutex& Making() {
+    static std::mutex making;
+    return making;
+}
+
 }  // namespace
 
 const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
+    const std::lock_guard<std::mutex> lock(Making());
     std::unique_ptr<NightAssets>& made = Made();
     if (made) return *made;
     made = std::make_unique<NightAssets>();
@@ -91,6 +99,7 @@ const NightAssets& NightAssets::Get(const NightSceneTuning& t) {
 }
 
 void NightAssets::Clear() {
+    const std::lock_guard<std::mutex> lock(Making());
     std::unique_ptr<NightAssets>& made = Made();
     if (!made) return;
     // Work still under way would hold up the next night's.

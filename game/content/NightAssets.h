@@ -1,6 +1,7 @@
 #pragma once
 // The night's sounds and textures, made by code from fixed seeds. They are the same every time,
-// so they are made once, on the first night of a run, and a retry or the next night shares them.
+// so they are made once in a run (by the menu, which shares the mine's, or ahead of it while the
+// loader waits, or by the first night) and every later night shares them.
 // They are made beside it (engine/core/Work.h) while the scene is built: the textures are there
 // when Get returns, the sounds are clips that stand for them until they are first played.
 

@@ -9,6 +9,7 @@
 #include "game/content/NightSceneBuild.h"
 #include "game/content/NightSceneThreats.h"
 #include "game/night/Game.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace gk::content {
 
@@ -42,11 +43,16 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildWind(builder, tunnels);
     BuildHud(builder);
     BuildThreats(builder);
+    BuildCaptions(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
     builder.MergeStaticRooms();
 
-    // Every sound of the night goes through one mix, which the night mutes and unmutes.
-    game.audioMixer = std::make_shared<AudioMixer>();
+    // Every sound of the night goes through one mix, which the night mutes and unmutes, under the
+    // player's master and effects volumes.
+    game.audioMixer = std::make_shared<AudioMixer>(
+        std::vector<std::string>{"volume", std::string(PlayerSettings::kMasterVolume),
+                                 std::string(PlayerSettings::kEffectsVolume)});
+    if (PlayerSettings* settings = PlayerSettings::Instance()) settings->Mix(game.audioMixer);
     for (const auto& object : engine.scene.Objects()) {
         for (AudioSource* source : object->GetComponents<AudioSource>())
             source->mixer = game.audioMixer;

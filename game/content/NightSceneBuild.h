@@ -19,9 +19,12 @@
 
 namespace gk {
 
+class AudioSource;
 class CameraTransitions;
 class FanMachine;
 class Light;
+class LightFlicker;
+class ParticleSystem;
 class Torch;
 class Wind;
 
@@ -30,6 +33,18 @@ namespace content {
 struct MineMaterials {
     std::shared_ptr<Material> rock, rockWet, mud, timber, timberRotten, rust, ironDark, flame,
         ember, skin, sleeve, oxygen, glass;
+};
+
+// A torch on its wall bracket: the flame (a glowing core and its particles) and its flickering
+// light, the smoke it gives off when it dies, the sparks when it catches, the fire's crackle.
+struct WallTorchParts {
+    SceneObject* object = nullptr;
+    SceneObject* core = nullptr;
+    ParticleSystem* fire = nullptr;
+    ParticleSystem* smoke = nullptr;
+    ParticleSystem* ignite = nullptr;
+    LightFlicker* flicker = nullptr;
+    AudioSource* audio = nullptr;
 };
 
 // The mine's shapes: rock, timber and iron laid out by code. Its scatter draws from a generator of
@@ -62,6 +77,10 @@ public:
     // A hanging work lantern: rusted cage, a glass that glows, its light.
     SceneObject& Lantern(std::string name, Transform* parent, glm::vec3 position, Color color,
                          float intensity, float range);
+    // A torch on its bracket; index picks its own flame's seeds and fire loop. Without crackles it
+    // has no sound of its own (the menu's torches are heard together).
+    WallTorchParts WallTorch(std::string name, Transform* parent, glm::vec3 at, int index,
+                             bool crackles = true);
     // An invisible box on the tappable layer.
     SceneObject& Tappable(std::string name, Transform* parent, glm::vec3 position, glm::vec3 size);
     // Two hands, fingers curled, in front of the eyes.
@@ -119,6 +138,7 @@ void BuildPickAxe(NightBuilder& b);
 void BuildBomb(NightBuilder& b);
 void BuildWind(NightBuilder& b, const std::array<TunnelPlaces, 4>& tunnels);
 void BuildHud(NightBuilder& b);
+void BuildCaptions(NightBuilder& b);
 
 }  // namespace content
 }  // namespace gk

@@ -104,11 +104,15 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
 
 }  // namespace
 
-std::vector<Template> EyePairs() {
-    const EyeLook pale{
-        "PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.018f, 0.1f, {1.0f, 0.8f, 0.4f}, false, 1.0f};
-    const EyeLook amber{
-        "AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.03f, 0.22f, {1.0f, 0.45f, 0.4f}, true, 0.7f};
+std::vector<Template> EyePairs(float scale) {
+    EyeLook pale{"PaleEyes", {0.95f, 0.92f, 0.62f, 1.0f}, 0.018f, 0.1f, {1.0f, 0.8f, 0.4f}, false,
+                 1.0f};
+    EyeLook amber{"AmberEyes", {1.0f, 0.45f, 0.12f, 1.0f}, 0.03f, 0.22f, {1.0f, 0.45f, 0.4f}, true,
+                  0.7f};
+    for (EyeLook* look : {&pale, &amber}) {
+        look->size *= scale;
+        look->spacing *= scale;
+    }
     return {[pale](Engine& engine) -> SceneObject& { return Pair(engine, pale); },
             [amber](Engine& engine) -> SceneObject& { return Pair(engine, amber); }};
 }

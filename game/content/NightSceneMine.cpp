@@ -1,16 +1,20 @@
-// The mine's shapes and materials, shared by the builders of its rooms, and the tunnel sceneries.
+// The mine's shapes and materials, shared by the builders of its rooms (and the menu's gallery),
+// and the tunnel sceneries.
 
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/StaticBatching.h"
 #include "game/content/Materials.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
+#include "game/threats/LightFlicker.h"
 
 namespace gk::content {
 namespace {
@@ -101,6 +105,88 @@ SceneObject& MineBuilder::Lantern(std::string name, Transform* parent, glm::vec3
     }
     AddLight(lantern, color, intensity, range);
     return lantern;
+}
+
+WallTorchParts MineBuilder::WallTorch(std::string name, Transform* parent, glm::vec3 at, int index,
+                                      bool crackles) {
+    const NightAssets& assets = NightAssets::Get(t);
+    SceneObject& object = Node(std::move(name), parent, at);
+    Transform* tr = &object.GetTransform();
+    Shape("Bracket", tr, MeshBuilder::Box({0.16f, 0.05f, 0.08f}), m.ironDark, {0.08f, -0.2f, 0});
+    Shape("Ring", tr, MeshBuilder::Cylinder(0.05f, 0.05f, 10), m.rust, {0.0f, -0.15f, 0});
+    Shape("Stick", tr, MeshBuilder::Cylinder(0.032f, 0.55f, 8), m.timber, {-0.02f, -0.02f, 0},
+          {0, 0, 12});
+    Shape("Rag", tr, MeshBuilder::Cylinder(0.05f, 0.12f, 8), m.timberRotten, {-0.07f, 0.24f, 0},
+          {0, 0, 12});
+
+    SceneObject& flame = Node("Flame", tr, {-0.08f, 0.33f, 0});
+    SceneObject& core = Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12),
+                              m.flame, {0, 0.05f, 0}, {}, {0.9f, 1.9f, 0.9f});
+    ParticleSystem& fire = flame.AddComponent<ParticleSystem>();
+    fire.seed = 0xF1A3 + static_cast<uint64_t>(index);
+    fire.startLifetime = t.flameLifetime;
+    fire.startSpeed = t.flameSpeed;
+    fire.startSize = t.flameSize;
+    fire.startColor = t.flameStart;
+    fire.endColor = t.flameEnd;
+    fire.emissionRate = t.flameRate;
+    fire.coneAngle = 12.0f;
+    fire.shapeRadius = 0.04f;
+    fire.gravityModifier = -0.25f;
+    fire.sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.2f);
+    fire.maxParticles = 80;
+
+    SceneObject& smokeObject = Node("Smoke", tr, {-0.08f, 0.38f, 0});
+    ParticleSystem& smoke = smokeObject.AddComponent<ParticleSystem>();
+    smoke.seed = 0x5E0C + static_cast<uint64_t>(index);
+    smoke.playOnAwake = false;
+    smoke.loop = false;
+    smoke.duration = 2.5f;
+    smoke.startLifetime = t.smokeLifetime;
+    smoke.startSpeed = 0.35f;
+    smoke.startSize = 0.22f;
+    smoke.startColor = t.smokeColor;
+    smoke.endColor = {t.smokeColor.r, t.smokeColor.g, t.smokeColor.b, 0};
+    smoke.emissionRate = t.smokeRate;
+    smoke.sizeOverLifetime = AnimationCurve::Linear(0, 0.6f, 1, 2.4f);
+    smoke.gravityModifier = -0.05f;
+    smoke.maxParticles = 60;
+
+    SceneObject& igniteObject = Node("Ignite", tr, {-0.08f, 0.33f, 0});
+    ParticleSystem& ignite = igniteObject.AddComponent<ParticleSystem>();
+    ignite.seed = 0x1611 + static_cast<uint64_t>(index);
+    ignite.playOnAwake = false;
+    ignite.loop = false;
+    ignite.duration = 0.6f;
+    ignite.emissionRate = 0;
+    ignite.bursts = {{0.0f, t.igniteBurst}};
+    ignite.startLifetime = 0.5f;
+    ignite.startSpeed = 1.6f;
+    ignite.startSize = 0.05f;
+    ignite.coneAngle = 50.0f;
+    ignite.startColor = {1.0f, 0.85f, 0.45f, 1};
+    ignite.endColor = {1.0f, 0.3f, 0.05f, 0};
+    ignite.gravityModifier = 0.6f;
+
+    SceneObject& lightObject = Node("TorchLight", tr, {-0.25f, 0.4f, 0.1f});
+    AddLight(lightObject, t.torchColor, t.torchIntensity, t.torchRange);
+    LightFlicker& flicker = lightObject.AddComponent<LightFlicker>();
+    flicker.originalIntensity = t.torchIntensity;
+    flicker.amplitude = t.flickerAmplitude;
+    flicker.frequency = t.flickerFrequency * (1.0f + 0.13f * index);
+    flicker.phase = 0.37f * index;
+    flicker.baseValue = t.flickerBaseValue;
+
+    if (!crackles) return {&object, &core, &fire, &smoke, &ignite, &flicker, nullptr};
+    AudioSource& audio = object.AddComponent<AudioSource>();
+    audio.clip = assets.fireLoops[static_cast<size_t>(index) % assets.fireLoops.size()];
+    audio.loop = true;
+    audio.volume = t.fireVolume;
+    audio.spatialBlend = 1.0f;
+    audio.rolloffMode = AudioRolloffMode::Linear;
+    audio.minDistance = 1.0f;
+    audio.maxDistance = t.fireMaxDistance;
+    return {&object, &core, &fire, &smoke, &ignite, &flicker, &audio};
 }
 
 SceneObject& MineBuilder::Tappable(std::string name, Transform* parent, glm::vec3 position,

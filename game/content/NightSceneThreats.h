@@ -58,7 +58,7 @@ void BuildThreats(NightBuilder& b);
 [[nodiscard]] std::vector<Template> FlashScares(const Places& places);
 // The ambient scares: each carries a Monster.
 [[nodiscard]] std::vector<Template> AmbientMonsters(const Places& places);
-// The pairs of eyes.
-[[nodiscard]] std::vector<Template> EyePairs();
+// The pairs of eyes, their size and spacing times scale (for a gallery seen from further off).
+[[nodiscard]] std::vector<Template> EyePairs(float scale = 1.0f);
 
 }  // namespace gk::content

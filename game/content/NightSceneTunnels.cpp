@@ -14,101 +14,25 @@
 namespace gk::content {
 namespace {
 
-// A torch on its bracket: the flame and its light, smoke when it dies, sparks when it catches, the
-// fire's crackle, and where the add-fuel hint hangs. Its fuel bar is laid out with the interface.
+// A torch on its bracket (WallTorch) with the component that burns it, and where the add-fuel hint
+// hangs. Its fuel bar is laid out with the interface.
 Torch& BuildTorch(NightBuilder& b, int index, Transform* tunnel, glm::vec3 at) {
-    const NightSceneTuning& t = b.t;
-    const NightAssets& assets = NightAssets::Get(t);
-    SceneObject& object = b.Node("Torch" + std::to_string(index + 1), tunnel, at);
-    Transform* tr = &object.GetTransform();
-    b.Shape("Bracket", tr, MeshBuilder::Box({0.16f, 0.05f, 0.08f}), b.m.ironDark,
-            {0.08f, -0.2f, 0});
-    b.Shape("Ring", tr, MeshBuilder::Cylinder(0.05f, 0.05f, 10), b.m.rust, {0.0f, -0.15f, 0});
-    b.Shape("Stick", tr, MeshBuilder::Cylinder(0.032f, 0.55f, 8), b.m.timber, {-0.02f, -0.02f, 0},
-            {0, 0, 12});
-    b.Shape("Rag", tr, MeshBuilder::Cylinder(0.05f, 0.12f, 8), b.m.timberRotten, {-0.07f, 0.24f, 0},
-            {0, 0, 12});
-
-    SceneObject& flame = b.Node("Flame", tr, {-0.08f, 0.33f, 0});
-    SceneObject& core =
-        b.Shape("FlameCore", &flame.GetTransform(), MeshBuilder::Sphere(0.06f, 8, 12), b.m.flame,
-                {0, 0.05f, 0}, {}, {0.9f, 1.9f, 0.9f});
-    ParticleSystem& fire = flame.AddComponent<ParticleSystem>();
-    fire.seed = 0xF1A3 + static_cast<uint64_t>(index);
-    fire.startLifetime = t.flameLifetime;
-    fire.startSpeed = t.flameSpeed;
-    fire.startSize = t.flameSize;
-    fire.startColor = t.flameStart;
-    fire.endColor = t.flameEnd;
-    fire.emissionRate = t.flameRate;
-    fire.coneAngle = 12.0f;
-    fire.shapeRadius = 0.04f;
-    fire.gravityModifier = -0.25f;
-    fire.sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.2f);
-    fire.maxParticles = 80;
-
-    SceneObject& smokeObject = b.Node("Smoke", tr, {-0.08f, 0.38f, 0});
-    ParticleSystem& smoke = smokeObject.AddComponent<ParticleSystem>();
-    smoke.seed = 0x5E0C + static_cast<uint64_t>(index);
-    smoke.playOnAwake = false;
-    smoke.loop = false;
-    smoke.duration = 2.5f;
-    smoke.startLifetime = t.smokeLifetime;
-    smoke.startSpeed = 0.35f;
-    smoke.startSize = 0.22f;
-    smoke.startColor = t.smokeColor;
-    smoke.endColor = {t.smokeColor.r, t.smokeColor.g, t.smokeColor.b, 0};
-    smoke.emissionRate = t.smokeRate;
-    smoke.sizeOverLifetime = AnimationCurve::Linear(0, 0.6f, 1, 2.4f);
-    smoke.gravityModifier = -0.05f;
-    smoke.maxParticles = 60;
-
-    SceneObject& igniteObject = b.Node("Ignite", tr, {-0.08f, 0.33f, 0});
-    ParticleSystem& ignite = igniteObject.AddComponent<ParticleSystem>();
-    ignite.seed = 0x1611 + static_cast<uint64_t>(index);
-    ignite.playOnAwake = false;
-    ignite.loop = false;
-    ignite.duration = 0.6f;
-    ignite.emissionRate = 0;
-    ignite.bursts = {{0.0f, t.igniteBurst}};
-    ignite.startLifetime = 0.5f;
-    ignite.startSpeed = 1.6f;
-    ignite.startSize = 0.05f;
-    ignite.coneAngle = 50.0f;
-    ignite.startColor = {1.0f, 0.85f, 0.45f, 1};
-    ignite.endColor = {1.0f, 0.3f, 0.05f, 0};
-    ignite.gravityModifier = 0.6f;
-
-    SceneObject& lightObject = b.Node("TorchLight", tr, {-0.25f, 0.4f, 0.1f});
-    AddLight(lightObject, t.torchColor, t.torchIntensity, t.torchRange);
-    LightFlicker& flicker = lightObject.AddComponent<LightFlicker>();
-    flicker.originalIntensity = t.torchIntensity;
-    flicker.amplitude = t.flickerAmplitude;
-    flicker.frequency = t.flickerFrequency * (1.0f + 0.13f * index);
-    flicker.phase = 0.37f * index;
-    flicker.baseValue = t.flickerBaseValue;
-
-    AudioSource& audio = object.AddComponent<AudioSource>();
-    audio.clip = assets.fireLoops[index % assets.fireLoops.size()];
-    audio.loop = true;
-    audio.volume = t.fireVolume;
-    audio.spatialBlend = 1.0f;
-    audio.rolloffMode = AudioRolloffMode::Linear;
-    audio.minDistance = 1.0f;
-    audio.maxDistance = t.fireMaxDistance;
-
+    const NightAssets& assets = NightAssets::Get(b.t);
+    const WallTorchParts parts =
+        b.WallTorch("Torch" + std::to_string(index + 1), tunnel, at, index);
+    Transform* tr = &parts.object->GetTransform();
     SceneObject& pivot = b.Node("UiPivot", tr, {-0.5f, 0.1f, 0.3f});
-    Torch& torch = object.AddComponent<Torch>();
+    Torch& torch = parts.object->AddComponent<Torch>();
     torch.myID = index + 1;
     torch.fireIgnite = assets.fireIgnites[index % assets.fireIgnites.size()];
     torch.fireExtinguish = assets.fireExtinguishes[index % assets.fireExtinguishes.size()];
-    torch.myLight = &flicker;
-    torch.myParticles = &fire;
-    torch.myParticlesSmoke = &smoke;
-    torch.myParticlesIgnite = &ignite;
-    torch.myFlameCore = &core;
+    torch.myLight = parts.flicker;
+    torch.myParticles = parts.fire;
+    torch.myParticlesSmoke = parts.smoke;
+    torch.myParticlesIgnite = parts.ignite;
+    torch.myFlameCore = parts.core;
     torch.uiPivot = &pivot.GetTransform();
-    torch.myAudio = &audio;
+    torch.myAudio = parts.audio;
     return torch;
 }
 

@@ -13,7 +13,7 @@ class Engine;
 
 void RegisterScenes(SceneManager& scenes);
 // The objects that live for the whole run, made as the loader makes them: the progress (which
-// loads the saved record at once), the lifecycle steps and the reward gate.
+// loads the saved record at once), the player's settings, the lifecycle steps and the reward gate.
 void CreateAppLifetimeObjects(Engine& engine);
 
 // The build index of a scene that can be started by name from the command line ("showcase").

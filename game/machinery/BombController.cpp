@@ -3,6 +3,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
+#include "game/links/CaptionLink.h"
+#include "game/links/VibrationLink.h"
 
 namespace gk {
 
@@ -32,6 +34,8 @@ Routine BombController::UpdateTime() {
         }
         bombTimer -= 1;
         if (tickAudio) tickAudio->Play();
+        if (bombTimer == kLastSecondsCaption)
+            CaptionLink::Show(GetEngine().scene, Caption::BombLastSeconds);
         co_await WaitForSeconds(1.0f);
     }
 }
@@ -128,6 +132,7 @@ void BombController::Explode(bool effectOnly) {
         GetEngine().Instantiate(bombExplosion, GetTransform().Position(),
                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (myAudio) myAudio->Play();
+    VibrationLink::Vibrate(GetEngine().scene);  // the blast is felt
     isActive = false;
     SetDisplayRenderer(false);
     for (const Handle<MeshRenderer>& renderer : myRenderers) {

@@ -50,6 +50,8 @@ public:
     // Not the game's own state: the clock's tick, played with each second it counts. May be
     // null.
     Handle<AudioSource> tickAudio;
+    // With this many seconds left the clock's ticks are written for those who cannot hear them.
+    static constexpr int kLastSecondsCaption = 10;
 
     [[nodiscard]] bool IsSet() const { return isSet; }
     void SetBomb() override;

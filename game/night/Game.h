@@ -307,6 +307,8 @@ private:
     Routine FadeFuelHint();
     Routine FadeScareHint();
     Routine FadeDigHint();
+    void HitBlock(SceneObject& hit);
+    void HideDigHint();
     void SetEnd();
     Routine CameraShakeUpdate(float shakeInt, float decrease, bool constraintX, bool restore);
 };

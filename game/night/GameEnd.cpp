@@ -2,6 +2,7 @@
 // the camera's shake and freeze, and the game-over screen they lead to.
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "game/links/VibrationLink.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
 
@@ -16,6 +17,7 @@ void Game::DestroyedBlocks() {
     if (blockController &&
         blockController->currentBlockProgress >= blockController->targetBlockProgress) {
         advanceCamera();
+        HideDigHint();
         if (pickAxe) pickAxe->SetActive(false);
         if (bombController) {
             bombController->SetActive(true);
@@ -49,6 +51,7 @@ void Game::SetEnd() {
 void Game::Scared(bool keepCameraTransitions) {
     if (isEnd) return;
     SetEnd();
+    VibrationLink::Vibrate(GetEngine().scene);  // the strike is felt
     if (cameraTransitions) cameraTransitions->isActive = keepCameraTransitions;
     SetGUI(Rooms::none, true);
     CrossFadeAlphaCanvasGroup(mainGUI.Get(), 1.0f, 0.0f, 0.5f, true, true, true);

@@ -43,6 +43,13 @@ void Game::OpenTunnelByName(const std::string& name) {
     }
 }
 
+void Game::HitBlock(SceneObject& hit) {
+    BlockLink* block = hit.GetComponentInParent<BlockLink>();
+    if (!block || !blockController || !blockController->IsBlockActive(*block)) return;
+    pickAxe->HitBlock(*block);
+    if (blockController->currentBlockProgress == 7) HideDigHint();
+}
+
 void Game::TouchManager() {
     const Input& input = GetEngine().input;
     const bool camera = Camera::Main(GetEngine()) != nullptr;
@@ -50,14 +57,7 @@ void Game::TouchManager() {
         for (const Touch& touch : input.Touches()) {
             SceneObject* hit = TappableAt(touch.position);
             if (!hit) continue;
-            BlockLink* block = hit->GetComponentInParent<BlockLink>();
-            if (block && blockController && blockController->IsBlockActive(*block)) {
-                pickAxe->HitBlock(*block);
-                if (!tapDigHintShowed && blockController->currentBlockProgress == 7) {
-                    tapDigHintShowed = true;
-                    StartRoutine("FadeDigHint", FadeDigHint());
-                }
-            }
+            HitBlock(*hit);
             break;
         }
     }
@@ -96,16 +96,7 @@ void Game::MouseManager() {
     const Input& input = GetEngine().input;
     const glm::vec2 at = input.MousePosition();
     if (currentRoom == Rooms::dig && input.GetMouseButton() && pickAxe && pickAxe->IsReadyToHit()) {
-        if (SceneObject* hit = TappableAt(at)) {
-            BlockLink* block = hit->GetComponentInParent<BlockLink>();
-            if (block && blockController && blockController->IsBlockActive(*block)) {
-                pickAxe->HitBlock(*block);
-                if (!tapDigHintShowed && blockController->currentBlockProgress == 7) {
-                    tapDigHintShowed = true;
-                    StartRoutine("FadeDigHint", FadeDigHint());
-                }
-            }
-        }
+        if (SceneObject* hit = TappableAt(at)) HitBlock(*hit);
     }
     if (currentRoom == Rooms::vent && !isEnd) {
         if (input.GetMouseButton()) {

@@ -1,6 +1,7 @@
 // The night's per-frame step and its life support: oxygen breathed and made, the vent engine
 // cranked, drained and overloaded, the fuel stock poured into the torches.
 #include "engine/math/Mathf.h"
+#include "game/links/CaptionLink.h"
 #include "game/night/Game.h"
 #include "game/shell/AdsController.h"
 
@@ -140,6 +141,7 @@ void Game::EngineOverload() {
     StartRoutine("VentStartButtonPushReturn", VentStartButtonPushReturn());
     UpdatePowerBarEffect();
     if (fanMachine) fanMachine->Overcharged();
+    CaptionLink::Show(GetEngine().scene, Caption::EngineOverloaded);
     SetActiveIf(oxygenSegmentsParent, false);
     AdsController::OnVideoStarted = [self = Handle<Game>(this)] {
         if (self) self->onVideoAdStarted();

@@ -202,6 +202,14 @@ Routine Game::FadeScareHint() {
     if (buttonScareText) buttonScareText->text.clear();
 }
 
+// The tap hint goes once the player has clearly learnt to dig, and at the latest when the dig is
+// done (night 1's is shorter than that), so it never stands over the set bomb.
+void Game::HideDigHint() {
+    if (tapDigHintShowed) return;
+    tapDigHintShowed = true;
+    StartRoutine("FadeDigHint", FadeDigHint());
+}
+
 Routine Game::FadeDigHint() {
     CrossFadeAlphaCanvasGroup(digHint.Get(), 1, 0, 0.35f, true, true, false);
     co_await WaitForSeconds(0.35f);

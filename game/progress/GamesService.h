@@ -32,6 +32,13 @@ public:
     // Posts a score to a leaderboard (the best score of the player stays).
     virtual void ReportScore(int64_t score, const std::string& leaderboardId, Callback onDone) = 0;
 
+    // The service's own screens over the game: the achievements with their progress, and a
+    // leaderboard. They show only while signed in; the service takes the back key while one is
+    // up (the game leaves it alone then). A service without screens of its own shows nothing.
+    virtual void ShowAchievementsUI() {}
+    virtual void ShowLeaderboardUI(const std::string& leaderboardId) { (void)leaderboardId; }
+    [[nodiscard]] virtual bool IsShowingUI() const { return false; }
+
     // The activated service; none before one is activated.
     [[nodiscard]] static GamesService* Current() { return current; }
     static void SetCurrent(GamesService* service) { current = service; }

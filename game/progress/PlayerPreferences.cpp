@@ -11,6 +11,11 @@
 #include "game/progress/AESKrypto.h"
 
 namespace gk {
+
+bool PlayerPreferences::SavesReadOnly() {
+    return preferenceStore && preferenceStore->IsReadOnly();
+}
+
 namespace {
 
 // Keys 6 to 25 of the record, in its order.

@@ -199,6 +199,8 @@ public:
     // dropped with a log line.
     static void SetPreferenceStore(PreferenceStore* store) { preferenceStore = store; }
     [[nodiscard]] static PreferenceStore* GetPreferenceStore() { return preferenceStore; }
+    // True when the saves were opened but cannot be written: nothing of this run will be kept.
+    [[nodiscard]] static bool SavesReadOnly();
 
 private:
     static std::string ReadValueText(const std::string& stringKey, bool hasDefaultValue,

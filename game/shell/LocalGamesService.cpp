@@ -142,6 +142,44 @@ void LocalGamesService::Save() {
     (void)store.Flush();  // a failed write is logged by the store and tried again at the next
 }
 
+void LocalGamesService::SetScreens(Engine& engine, ScreenBuilder builder) {
+    screenEngine = &engine;
+    screenBuilder = std::move(builder);
+}
+
+void LocalGamesService::ShowAchievementsUI() {
+    Show(GamesServiceScreen::Kind::Achievements, {});
+}
+
+void LocalGamesService::ShowLeaderboardUI(const std::string& leaderboardId) {
+    Show(GamesServiceScreen::Kind::Leaderboard, leaderboardId);
+}
+
+void LocalGamesService::Show(GamesServiceScreen::Kind kind, const std::string& leaderboardId) {
+    if (!signedIn) {
+        Log::Info(std::string("Games service: not signed in, no ") + std::string(ScreenName(kind)) +
+                  " to show");
+        return;
+    }
+    if (!screenEngine || !screenBuilder) return;
+    if (GamesServiceScreen* old = shown.Get()) old->Close();
+    SceneObject& object = screenEngine->CreateObject("GamesServiceScreen");
+    GamesServiceScreen& screen = object.AddComponent<GamesServiceScreen>();
+    screen.kind = kind;
+    screen.leaderboardId = leaderboardId;
+    shown = &screen;
+    screenBuilder(screen, *this);
+}
+
+const GamesServiceScreen* LocalGamesService::ShownScreen() const {
+    const GamesServiceScreen* screen = shown.Get();
+    return screen && !screen->IsClosing() ? screen : nullptr;
+}
+
+bool LocalGamesService::IsShowingUI() const {
+    return ShownScreen() != nullptr;
+}
+
 LocalGamesService::Achievement LocalGamesService::GetAchievement(
     const std::string& achievementId) const {
     auto found = achievements.find(achievementId);

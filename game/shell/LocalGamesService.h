@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/progress/GamesService.h"
+#include "game/shell/GamesServiceScreen.h"
 
 namespace gk {
 
@@ -64,6 +66,17 @@ public:
     // Counts frames and delivers the answers that are due.
     void OnInputStep() override;
 
+    // Its screens, laid out with the engine's UI by the builder the app gives (the screen's
+    // object is made, and its kind set, before the builder fills it): shown over whatever scene
+    // is loaded, one at a time, only while signed in.
+    using ScreenBuilder = std::function<void(GamesServiceScreen&, const LocalGamesService&)>;
+    void SetScreens(Engine& engine, ScreenBuilder builder);
+    void ShowAchievementsUI() override;
+    void ShowLeaderboardUI(const std::string& leaderboardId) override;
+    [[nodiscard]] bool IsShowingUI() const override;
+    // The screen shown now; null when none.
+    [[nodiscard]] const GamesServiceScreen* ShownScreen() const;
+
     void SetMode(Mode value) { mode = value; }
     [[nodiscard]] Mode GetMode() const { return mode; }
     [[nodiscard]] Achievement GetAchievement(const std::string& achievementId) const;
@@ -85,6 +98,7 @@ private:
         return !signedIn || mode == Mode::Offline || mode == Mode::ReportsFail;
     }
     void Save();
+    void Show(GamesServiceScreen::Kind kind, const std::string& leaderboardId);
 
     PreferenceStore store;
     std::map<std::string, Achievement> achievements;
@@ -94,6 +108,9 @@ private:
     Mode mode;
     bool signedIn = false;
     bool debugLogging = true;
+    Engine* screenEngine = nullptr;
+    ScreenBuilder screenBuilder;
+    Handle<GamesServiceScreen> shown;
 };
 
 }  // namespace gk

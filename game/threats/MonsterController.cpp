@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "game/links/CaptionLink.h"
 #include "game/links/Rooms.h"
 #include "game/links/TorchLink.h"
 
@@ -134,6 +135,7 @@ Routine MonsterController::AmbientUpdate() {
                 if (myAudio) {
                     myAudio->clip = ambientClips[static_cast<size_t>(index)];
                     myAudio->Play();
+                    CaptionLink::Show(GetEngine().scene, Caption::MonsterNear);
                 }
                 lastAmbientSoundIndex = index;
             }

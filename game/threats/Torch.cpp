@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "game/links/CaptionLink.h"
 
 namespace gk {
 namespace {
@@ -85,6 +86,9 @@ void Torch::PlaySmoke() {
         myAudio->Stop();
         if (fireExtinguish) myAudio->PlayOneShot(fireExtinguish);
     }
+    // Its hiss may come from a tunnel out of sight: written for those who cannot hear it.
+    if (const NightLink* night = game.Get(); night && night->IsGame())
+        CaptionLink::Show(GetEngine().scene, Caption::TorchOut);
 }
 
 void Torch::UpdateFuelBar(bool instant) {

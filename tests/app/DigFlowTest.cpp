@@ -138,6 +138,15 @@ TEST_F(DigFlowTest, TheDigHintFadesOnTheFirstTapAfterTheSeventhBlock) {
     EXPECT_FALSE(TheGame().digHint->GetGameObject().ActiveSelf());
 }
 
+TEST_F(DigFlowTest, OnANightDugInSixBlocksTheDigHintIsGoneOnceTheBombIsSet) {
+    Open(1);
+    for (int slot : {0, 1, 2, 3, 4, 5}) BreakByTaps(slot);
+    ASSERT_EQ(Play("wait 0.5\n"), 0);
+    ASSERT_TRUE(Bomb().isSet);
+    ASSERT_TRUE(TheGame().digHint);
+    EXPECT_FALSE(TheGame().digHint->GetGameObject().ActiveSelf());
+}
+
 TEST_F(DigFlowTest, TheBombClockWarningComesAtTwentySecondsUnlessTheBombIsSet) {
     Open(1, false);
     Bomb().bombTimer = 23;

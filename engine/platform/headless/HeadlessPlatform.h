@@ -32,6 +32,7 @@ public:
     }
     [[nodiscard]] double WallClock() const override;
     bool OpenURL(std::string_view url) override;
+    void Vibrate(float seconds) override { vibrations.push_back(seconds); }
     [[nodiscard]] Image CaptureScreen() override {
         const glm::ivec2 size = ScreenSize();
         return Image(size.x, size.y);
@@ -40,10 +41,13 @@ public:
     void SetScreenSize(glm::ivec2 size) { options.screenSize = size; }
     // The URLs the game asked to open, in order (nothing opens in a headless run).
     [[nodiscard]] const std::vector<std::string>& OpenedURLs() const { return openedURLs; }
+    // How long each buzz the game asked for lasted, in order (nothing buzzes in a headless run).
+    [[nodiscard]] const std::vector<float>& Vibrations() const { return vibrations; }
 
 private:
     HeadlessOptions options;
     std::vector<std::string> openedURLs;
+    std::vector<float> vibrations;
 };
 
 }  // namespace gk

@@ -86,6 +86,7 @@ std::variant<std::unique_ptr<SdlPlatform>, std::string> SdlPlatform::Open(SdlOpt
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (haptic) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic));
     if (context) SDL_GL_MakeCurrent(window, context);
     device.reset();
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
@@ -275,11 +276,38 @@ bool SdlPlatform::OpenURL(std::string_view url) {
     return SDL_OpenURL(std::string(url).c_str()) == 0;
 }
 
-Image SdlPlatform::CaptureScreen() {
+Image SdlPlatform::Capture(FrameStage stage) {
     if (!device) return Image(drawableSize.x, drawableSize.y);
-    Image image = device->Capture();
+    Image image = device->Capture(stage);
     if (image.width == 0) return Image(drawableSize.x, drawableSize.y);
     return image;
+}
+
+Image SdlPlatform::CaptureScreen() {
+    return Capture(FrameStage::Shown);
+}
+
+Image SdlPlatform::CaptureFrame() {
+    return Capture(FrameStage::Drawn);
+}
+
+void SdlPlatform::Vibrate(float seconds) {
+    if (!hapticLooked) {
+        // A phone's vibrator (and a desktop's rumbling pad) is a haptic device to SDL.
+        hapticLooked = true;
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+            SDL_Haptic* opened = SDL_HapticOpen(0);
+            if (opened && SDL_HapticRumbleInit(opened) == 0) {
+                haptic = opened;
+            } else if (opened) {
+                SDL_HapticClose(opened);
+            }
+        }
+        if (!haptic) Log::Info("No vibration motor: buzzes are not felt on this device");
+    }
+    if (!haptic) return;
+    const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f);
+    SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic), 0.8f, ms);
 }
 
 void SdlPlatform::SetFullscreen(bool on) {

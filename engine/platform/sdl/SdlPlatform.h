@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderDevice.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -55,7 +56,9 @@ public:
     }
     [[nodiscard]] double WallClock() const override;
     bool OpenURL(std::string_view url) override;
+    void Vibrate(float seconds) override;
     [[nodiscard]] Image CaptureScreen() override;
+    [[nodiscard]] Image CaptureFrame() override;
     [[nodiscard]] RenderDevice* GetRenderDevice() override { return device.get(); }
 
     void SetFullscreen(bool on);
@@ -73,6 +76,7 @@ private:
     [[nodiscard]] glm::vec2 ToScreen(float windowX, float windowY) const;
     [[nodiscard]] bool OnScreen(glm::vec2 screen) const;
     int FingerIndex(long long sdlFinger, bool release);
+    [[nodiscard]] Image Capture(FrameStage stage);
 
     SdlOptions options;
     DeviceType deviceType;
@@ -91,6 +95,9 @@ private:
     Clock::time_point workStart{};
     double lastWorkTime = 0.0;
     bool firstFrame = true;
+    // The first vibration motor SDL knows, opened at the first buzz; none where there is none.
+    void* haptic = nullptr;
+    bool hapticLooked = false;
 };
 
 }  // namespace gk

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/BrightnessCurve.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
@@ -84,16 +85,34 @@ unsigned GlRenderDevice::Link(const char* vertex, const char* fragment, const ch
 bool GlRenderDevice::Init(std::string& error) {
     const ShaderProgramSource& lit = kShaderPrograms[0];
     const ShaderProgramSource& ui = kShaderPrograms[1];
+    const ShaderProgramSource& brightness = kShaderPrograms[2];
     program = Link(lit.vertex, lit.fragment, lit.name, error);
     if (!program) return false;
     uiProgram = Link(ui.vertex, ui.fragment, ui.name, error);
     if (!uiProgram) return false;
-    const ShaderProgramSource& composite = kShaderPrograms[2];
+    const ShaderProgramSource& composite = kShaderPrograms[3];
     compositeProgram = Link(composite.vertex, composite.fragment, composite.name, error);
     if (!compositeProgram) return false;
     glUseProgram(compositeProgram);
     glUniform1i(glGetUniformLocation(compositeProgram, "uView"), 0);
     glUniform1i(glGetUniformLocation(compositeProgram, "uLayer"), 1);
+    brightnessProgram = Link(brightness.vertex, brightness.fragment, brightness.name, error);
+    if (!brightnessProgram) return false;
+    brightnessFrame = glGetUniformLocation(brightnessProgram, "uFrame");
+    brightnessCurve = glGetUniformLocation(brightnessProgram, "uCurve");
+    glUseProgram(brightnessProgram);
+    glUniform1i(brightnessFrame, 0);
+    glUniform1i(brightnessCurve, 1);
+    glGenVertexArrays(1, &brightnessVao);
+    glGenTextures(1, &curveTexture);
+    glBindTexture(GL_TEXTURE_2D, curveTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const BrightnessTable identity = MakeBrightnessTable(1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 256, 1, 0, GL_RED, GL_UNSIGNED_BYTE, identity.data());
     uiScreenSize = glGetUniformLocation(uiProgram, "uScreenSize");
     uiMainTex = glGetUniformLocation(uiProgram, "uMainTex");
     glUseProgram(uiProgram);
@@ -157,6 +176,10 @@ GlRenderDevice::~GlRenderDevice() {
     Release(screen);
     Release(scaledView);
     Release(captured);
+    Release(shown);
+    if (brightnessProgram) glDeleteProgram(brightnessProgram);
+    if (brightnessVao) glDeleteVertexArrays(1, &brightnessVao);
+    if (curveTexture) glDeleteTextures(1, &curveTexture);
     if (program) glDeleteProgram(program);
     if (uiProgram) glDeleteProgram(uiProgram);
     if (compositeProgram) glDeleteProgram(compositeProgram);
@@ -554,8 +577,55 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
     boundMaterial = nullptr;
 }
 
+bool GlRenderDevice::UpdateCurve() {
+    if (frame.gamma != curveGamma) {
+        const BrightnessTable table = MakeBrightnessTable(frame.gamma);
+        curveGamma = frame.gamma;
+        curveIsIdentity = IsIdentity(table);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, curveTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RED, GL_UNSIGNED_BYTE, table.data());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    return !curveIsIdentity;
+}
+
+void GlRenderDevice::ApplyBrightness(const Target& from) {
+    Resize(shown, from.size, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, shown.framebuffer);
+    glViewport(0, 0, from.size.x, from.size.y);
+    SetDepthTest(false);
+    SetBlend(false);
+    SetCulling(false);
+    UseProgram(brightnessProgram);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, curveTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    boundTexture = from.color;
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
+    glBindVertexArray(brightnessVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
 void GlRenderDevice::EndFrame() {
-    EndScene();         // when nothing was drawn over the 3D view
+    EndScene();  // when nothing was drawn over the 3D view
+    // Through the brightness curve, the frame as drawn (the layer over the scaled view laid
+    // together first) goes into the shown target, which the window then shows.
+    shownIsCurrent = false;
+    if (UpdateCurve()) {
+        const Target* drawn = &screen;
+        if (layered) {
+            Resize(captured, screen.size, false);
+            Composite(captured.framebuffer, {0, 0});
+            drawn = &captured;
+        }
+        ApplyBrightness(*drawn);
+        shownIsCurrent = true;
+    }
     lastStats = stats;  // showing the frame is not part of drawing it
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glm::ivec2 at{0, 0};
@@ -567,7 +637,9 @@ void GlRenderDevice::EndFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
         at = {screenArea.x, screenArea.y};
     }
-    if (layered) {
+    if (shownIsCurrent) {
+        Copy(shown, 0, at);
+    } else if (layered) {
         Composite(0, at);
     } else {
         Copy(screen, 0, at);
@@ -594,12 +666,14 @@ void GlRenderDevice::Purge() {
     });
 }
 
-Image GlRenderDevice::Capture() {
+Image GlRenderDevice::Capture(FrameStage stage) {
     const glm::ivec2 size = screen.size;
     if (!screen.framebuffer || size.x <= 0 || size.y <= 0) return {};
     // A scaled view's frame is shown composited, not kept: it is made again to be read.
     const Target* frame = &screen;
-    if (layered) {
+    if (stage == FrameStage::Shown && shownIsCurrent) {
+        frame = &shown;
+    } else if (layered) {
         Resize(captured, size, false);
         Composite(captured.framebuffer, {0, 0});
         frame = &captured;

@@ -4,7 +4,9 @@
 // view at a scale below 1 is drawn into a smaller target of its own, the UI onto a clear layer of
 // the screen's size, and the window shows the two laid together in one pass (the view stretched,
 // bilinear): a pass over the screen costs a software GPU as much as a good part of the view. A
-// capture lays them together again.
+// capture lays them together again. With a brightness curve other than the identity, the frame
+// as drawn goes through the curve into a target of its own (the frame as shown), which the
+// window shows.
 //
 // The copy and the composite are drawn with programs of the renderer's own, compiled once with
 // the device: the driver's blits (and its glGenerateMipmap) would compile programs of their own
@@ -35,7 +37,7 @@ public:
     void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) override;
     void EndFrame() override;
     [[nodiscard]] RenderStats LastFrameStats() const override { return lastStats; }
-    [[nodiscard]] Image Capture() override;
+    [[nodiscard]] Image Capture(FrameStage stage) override;
     // Where the screen goes in the window at the end of a frame (the rest of the window black):
     // the window's size and the screen's area in it (x, y of its bottom left, width, height).
     void SetScreenArea(glm::ivec2 window, glm::ivec4 area);
@@ -79,6 +81,10 @@ private:
     // Lays the UI layer (the screen target) over the stretched scaled view, into the framebuffer
     // into with its bottom left at at.
     void Composite(unsigned into, glm::ivec2 at);
+    // The brightness curve for this frame's gamma; false when it is the identity.
+    bool UpdateCurve();
+    // Draws from through the brightness curve into the shown target.
+    void ApplyBrightness(const Target& from);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned Bind(const Texture* texture);
     void SetBlend(bool on);
@@ -98,6 +104,13 @@ private:
     Target screen, scaledView, captured;
     bool viewScaled = false;  // this frame's 3D view is being drawn into scaledView
     bool layered = false;     // this frame's UI went onto a layer over the scaled view
+    // The frame as shown, when it went through the curve (a 256 x 1 table).
+    Target shown;
+    unsigned brightnessProgram = 0, brightnessVao = 0, curveTexture = 0;
+    int brightnessFrame = -1, brightnessCurve = -1;
+    float curveGamma = 1.0f;
+    bool curveIsIdentity = true;
+    bool shownIsCurrent = false;  // the last frame went through the curve
     // The window's size and where the screen lies in it (a band of a taller window).
     glm::ivec2 windowSize{0, 0};
     glm::ivec4 screenArea{0, 0, 0, 0};

@@ -1,4 +1,6 @@
 // The sources' state machine on the null device: what a headless run hears, in numbers.
+#include <limits>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioFixture.h"
@@ -278,6 +280,38 @@ TEST(AudioSystemTest, SourcesWithoutAnAudioSystemAreMuteUntilOneIsAdded) {
 
 TEST(AudioSystemTest, HeadlessRunsGetTheNullDevice) {
     EXPECT_EQ(MakeAudioBackend(true)->Name(), "null");
+}
+
+TEST_F(AudioTest, AMixerGroupTakesOnTheGainOfTheGroupItFeeds) {
+    // A scene's master (its own "volume" and the player's master volume) with its music under it.
+    auto master = std::make_shared<AudioMixer>(std::vector<std::string>{"volume", "masterVolume"});
+    auto music = std::make_shared<AudioMixer>(std::vector<std::string>{"musicVolume"}, master);
+    EXPECT_TRUE(music->Exposes("musicVolume"));
+    EXPECT_FALSE(music->Exposes("volume"));
+    AudioSource& song = MakeSource(LevelClip(5.0f));
+    song.mixer = music;
+    song.Play();
+    ASSERT_TRUE(music->SetFloat("musicVolume", -6.0206f));
+    ASSERT_TRUE(master->SetFloat("masterVolume", -20.0f));
+    EXPECT_THAT(music->Gain(), FloatNear(0.05f, 1e-5f));
+    Frames(1);
+    ASSERT_EQ(device->PlayingVoices().size(), 1u);
+    EXPECT_THAT(device->PlayingVoices()[0].gain, FloatNear(0.05f, 1e-5f));
+    // The scene's mute silences what feeds it, whatever the player's levels.
+    ASSERT_TRUE(master->SetFloat("volume", AudioMixer::kSilentDecibels));
+    EXPECT_EQ(music->Gain(), 0.0f);
+    LogCapture log;
+    EXPECT_FALSE(music->SetFloat("volume", 0.0f)) << "the master's parameter, not the music's";
+}
+
+TEST_F(AudioTest, ALevelIsAnAttenuationSilentAtNothing) {
+    EXPECT_FLOAT_EQ(AudioMixer::LevelToDecibels(1.0f), 0.0f);
+    EXPECT_THAT(AudioMixer::LevelToDecibels(0.5f), FloatNear(-6.0206f, 1e-3f));
+    EXPECT_FLOAT_EQ(AudioMixer::LevelToDecibels(0.0f), AudioMixer::kSilentDecibels);
+    EXPECT_FLOAT_EQ(AudioMixer::LevelToDecibels(1e-9f), AudioMixer::kSilentDecibels);
+    EXPECT_FLOAT_EQ(AudioMixer::LevelToDecibels(3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(AudioMixer::LevelToDecibels(std::numeric_limits<float>::quiet_NaN()),
+                    AudioMixer::kSilentDecibels);
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 // Scene loads, survivors, asynchronous loading, finds, templates and messages.
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -67,6 +71,79 @@ TEST_F(SceneTest, AsyncLoadClimbsToPointNineAndWaitsForActivation) {
     EXPECT_TRUE(operation->isDone);
     EXPECT_FLOAT_EQ(operation->progress, 1.0f);
     EXPECT_EQ(engine->scenes.ActiveBuildIndex(), 1);
+}
+
+// A machine with a window: frames go on while a scene is made ready.
+class WindowedPlatform final : public Platform {
+public:
+    void PollEvents(Input&, std::vector<AppEvent>&) override {}
+    double FrameDelta() override { return 1.0 / 30.0; }
+    void EndFrame(int) override {}
+    [[nodiscard]] glm::ivec2 ScreenSize() const override { return {1280, 720}; }
+    [[nodiscard]] DeviceType GetDeviceType() const override { return DeviceType::Desktop; }
+    [[nodiscard]] bool IsHeadless() const override { return false; }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const override { return folder; }
+    [[nodiscard]] double WallClock() const override { return 0.0; }
+    bool OpenURL(std::string_view) override { return false; }
+    [[nodiscard]] Image CaptureScreen() override { return Image(1, 1); }
+    std::filesystem::path folder;
+};
+
+TEST(ScenePreparationTest, AsyncLoadIsReadyOnlyOnceItsPreparationHasRunOnItsOwnThread) {
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::unique_ptr<Platform> platform;
+        if (headless) {
+            platform = std::make_unique<HeadlessPlatform>(HeadlessOptions{});
+        } else {
+            platform = std::make_unique<WindowedPlatform>();
+        }
+        Engine engine(std::move(platform));
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> prepared{false};
+        std::thread::id preparer;
+        engine.scenes.Register(0, "Loader", [](Engine&) {});
+        engine.scenes.Register(
+            1, "Menu", [&](Engine&) { EXPECT_TRUE(prepared) << "built from what was prepared"; },
+            [&] {
+                preparer = std::this_thread::get_id();
+                if (!headless) released.wait();
+                prepared = true;
+            });
+        engine.scenes.LoadNow(0);
+        auto operation = engine.scenes.LoadSceneAsync(1);
+        operation->allowSceneActivation = false;
+        engine.RunFrame();
+        if (!headless) {
+            // The window's frames go on (a loader's flame keeps moving) while it prepares.
+            engine.RunFrame();
+            EXPECT_FLOAT_EQ(operation->progress, 0.0f);
+            release.set_value();
+            for (int frame = 0; frame < 500 && operation->progress < 0.9f; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                engine.RunFrame();
+            }
+        }
+        // A headless frame waits for it: a run's frames never hang on the machine's speed.
+        EXPECT_TRUE(prepared);
+        EXPECT_FLOAT_EQ(operation->progress, 0.9f);
+        EXPECT_NE(preparer, std::this_thread::get_id());
+        operation->allowSceneActivation = true;
+        engine.RunFrame();
+        EXPECT_EQ(engine.scenes.ActiveBuildIndex(), 1);
+    }
+}
+
+TEST(ScenePreparationTest, AnImmediateLoadLeavesThePreparationToTheBuilder) {
+    Engine engine(std::make_unique<HeadlessPlatform>(HeadlessOptions{}));
+    int preparations = 0;
+    engine.scenes.Register(
+        1, "Menu", [](Engine&) {}, [&] { ++preparations; });
+    engine.scenes.LoadScene(1);
+    engine.RunFrame();
+    EXPECT_EQ(engine.scenes.ActiveBuildIndex(), 1);
+    EXPECT_EQ(preparations, 0);
 }
 
 TEST_F(SceneTest, LoadingASceneNotInTheBuildIsLoggedAndChangesNothing) {
