@@ -81,6 +81,10 @@ bool Interrupted() {
 
 App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     : options(chosen), engine(std::move(platform)) {
+    // A player's window follows the frame time; a script's frames are the same on any machine.
+    if (!engine.GetPlatform().IsHeadless() && !options.script)
+        renderer.quality = RenderQuality::Auto;
+    renderer.fixedScale = options.renderScale;
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
     PlayerPreferences::SetReducedFlashesForRun(options.reducedFlashes);
