@@ -16,6 +16,7 @@
 #include "game/content/Texts.h"
 #include "game/progress/AchievementReports.h"
 #include "game/progress/PlayerPreferences.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/shell/Loader.h"
 #include "game/shell/Notifications.h"
 
@@ -81,6 +82,24 @@ bool Interrupted() {
 
 App::App(const Options& chosen, std::unique_ptr<Platform> platform)
     : options(chosen), engine(std::move(platform)) {
+    // A player's window follows the frame time unless the player chose otherwise; a script's
+    // frames are the same on any machine, so there the automatic choice draws at full scale.
+    const bool followsFrameTime = !engine.GetPlatform().IsHeadless() && !options.script;
+    if (followsFrameTime) renderer.quality = RenderQuality::Auto;
+    PlayerSettings::SetQualityHook([this, followsFrameTime](Quality chosen) {
+        switch (chosen) {
+            case Quality::Auto:
+                renderer.quality = followsFrameTime ? RenderQuality::Auto : RenderQuality::High;
+                break;
+            case Quality::High:
+                renderer.quality = RenderQuality::High;
+                break;
+            case Quality::Low:
+                renderer.quality = RenderQuality::Low;
+                break;
+        }
+    });
+    renderer.fixedScale = options.renderScale;
     engine.SetSeedOverride(options.seed);
     engine.random.InitState(engine.ClockSeed());
     PlayerPreferences::SetReducedFlashesForRun(options.reducedFlashes);
@@ -111,6 +130,7 @@ App::~App() {
     NotificationPlugin::RegisterClass(Notifications::fullClassName, nullptr);
     PlayerPreferences::SetPreferenceStore(nullptr);
     PlayerPreferences::SetReducedFlashesForRun(false);
+    PlayerSettings::SetQualityHook(nullptr);
     SingletonSearch::SetEngine(nullptr);
 }
 

@@ -148,6 +148,16 @@ const std::vector<Flag>& Flags() {
              o.stats = true;
              return std::nullopt;
          }},
+        {"--render-scale", "S",
+         "draw the 3D view at S (0.5 to 1) of the window's resolution instead of choosing it",
+         [](Options& o, std::string_view v) -> std::optional<std::string> {
+             double scale = 0;
+             if (!ParseNumber(v, scale) || scale < 0.5 || scale > 1) {
+                 return "--render-scale needs a scale from 0.5 to 1, got " + Quoted(v);
+             }
+             o.renderScale = static_cast<float>(scale);
+             return std::nullopt;
+         }},
         {"--help", "", "show this help",
          [](Options& o, std::string_view) -> std::optional<std::string> {
              o.help = true;

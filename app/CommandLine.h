@@ -40,6 +40,9 @@ struct Options {
     std::optional<int> scene;
     // Print the renderer's draw calls and state changes (stderr, and in state lines).
     bool stats = false;
+    // The 3D view drawn at this scale of the window (0.5 to 1) instead of the one the frame time
+    // chooses.
+    std::optional<float> renderScale;
     // Reduced flashes for this run, whatever the saved setting says.
     bool reducedFlashes = false;
 };

@@ -89,6 +89,41 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame);
 
+// A resume: one frame's routine step with 500 routines waiting a frame each, per routine.
+void BM_RoutineResume(benchmark::State& state) {
+    auto engine = MakeEngine();
+    auto& waiting = engine->CreateObject("routines").AddComponent<Waiting>();
+    constexpr int kWaiting = 500;
+    for (int i = 0; i < kWaiting; ++i) waiting.StartRoutine(waiting.Frames());
+    for (auto _ : state) {
+        engine->time.BeginFrame(1.0 / 30.0);
+        engine->routines.RunFrameStep();
+    }
+    state.counters["perResume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kWaiting,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume);
+
+// The floor for the frame below: a bare loop over the same 2,000 updating components, each called
+// as any loop over components of many kinds must call it, through its virtual step. (Left to
+// itself the compiler sees the one override in this file and inlines it, which no loop over a
+// scene's mixed components can.)
+void BM_FrameBareSameObjects(benchmark::State& state) {
+    auto engine = MakeEngine();
+    std::vector<Component*> updating;
+    for (int i = 0; i < 2000; ++i)
+        updating.push_back(&engine->CreateObject("o").AddComponent<Updating>());
+    engine->RunFrame();
+    void (Component::*step)() = &Component::Update;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(step);
+        for (Component* component : updating) (component->*step)();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameBareSameObjects);
+
 // The cost of components that override nothing: the same frame with 2,000 more of them.
 void BM_FrameIdleComponents(benchmark::State& state) {
     auto engine = MakeEngine();

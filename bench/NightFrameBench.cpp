@@ -3,17 +3,21 @@
 //  - NightLogicHeadless: one frame of a started night without a GPU, i.e. every component of the
 //    night scene but rendering.
 //  - NightFrame/<room>: one frame at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), the
-//    camera resting on that room's view; median and 95th percentile over 300 frames, without the
-//    30 fps limiter, with the renderer's draw calls and state changes.
+//    camera resting on that room's view; median, 95th and 99th percentile over 300 frames and
+//    the share over 34 ms, without the 30 fps limiter, with the renderer's draw calls and state
+//    changes.
 //  - NightFrame/dig-breaking: the dig room on the last night while block after block is struck
 //    and breaks (every block on one life), so that pieces and dust are always flying.
 //  - NightBuildWindow: the night scene built and its first frame drawn (meshes and textures
-//    uploaded) on a real window.
+//    uploaded) on a real window, as every night after a run's first (its sounds and textures are
+//    made once per run); NightBuildWindowFirstOfRun: the same with them made as well.
 //  - KillScareFrame/<monster>: a kill scare at 1280x720 on a real window, made by the director's
 //    own template where the player looks (the Burrower: blast, flare, debris, dust and fog; the
 //    Lunger: fog and a shaken camera), every frame timed from its making to the game-over screen,
-//    over five nights; median, 95th percentile and the share of frames over 34 ms.
-// scripts/bench starts its own Xvfb when no display is set.
+//    over five nights; median, 95th and 99th percentile and the share of frames over 34 ms.
+// --two-cores runs them as a weak phone: pinned with the rasteriser to two cores;
+// --render-scale=S fixes the 3D view's scale as the game's flag does (otherwise the frame time
+// chooses it, as in a player's window). scripts/bench starts its own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@
 #include "bench/FrameTimes.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/content/NightAssets.h"
 #include "game/machinery/BlockController.h"
 #include "game/night/CameraTransitions.h"
 #include "game/night/Game.h"
@@ -37,6 +43,8 @@
 
 namespace gk {
 namespace {
+
+std::optional<float> fixedRenderScale;
 
 std::filesystem::path BenchFolder() {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -68,6 +76,7 @@ std::unique_ptr<App> StartedNight(benchmark::State& state, std::unique_ptr<Platf
     Options options;
     options.night = night;
     options.seed = 1;
+    options.renderScale = fixedRenderScale;
     auto app = std::make_unique<App>(options, std::move(platform));
     if (app->Start()) {
         state.SkipWithError("the app did not start");
@@ -165,29 +174,54 @@ BENCHMARK(NightFrameDigBreaking)
     ->Unit(benchmark::kMillisecond);
 
 // From the app's start to the night's first frame on the screen: the run's objects, the night
-// scene (its sounds and textures made once per run), the uploads of the first draw.
-void NightBuildWindow(benchmark::State& state) {
+// scene, the uploads of the first draw; with fromNothing also its sounds and textures, as the
+// first night of a run makes them.
+// The app started on a new window, ready for its first frame; null (the benchmark failed) when
+// it could not.
+std::unique_ptr<App> StartingNight(benchmark::State& state) {
+    std::unique_ptr<Platform> platform = Window(state);
+    if (!platform) return nullptr;
+    Options options;
+    options.night = 1;
+    options.seed = 1;
+    return std::make_unique<App>(options, std::move(platform));
+}
+
+// Starts the app and draws the night's first frame; false when the app did not start.
+bool FirstNightFrame(App& app) {
+    if (app.Start()) return false;
+    app.GetEngine().RunFrame(1.0 / 30.0);  // the run's objects; the night loads at its end
+    // They asked for 30 fps: the frame is measured, not the limiter's sleep after it.
+    app.GetEngine().time.SetTargetFrameRate(0);
+    app.GetEngine().RunFrame(1.0 / 30.0);  // the night's first frame, drawn
+    return true;
+}
+
+void NightBuild(benchmark::State& state, bool fromNothing) {
+    if (!fromNothing) {
+        std::unique_ptr<App> first = StartingNight(state);
+        if (!first || !FirstNightFrame(*first)) return state.SkipWithError("no night");
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Platform> platform = Window(state);
-        if (!platform) return;
-        Options options;
-        options.night = 1;
-        options.seed = 1;
-        auto app = std::make_unique<App>(options, std::move(platform));
+        if (fromNothing) content::NightAssets::Clear();
+        std::unique_ptr<App> app = StartingNight(state);
+        if (!app) return;
         state.ResumeTiming();
-        if (app->Start()) {
-            state.SkipWithError("the app did not start");
-            return;
-        }
-        app->GetEngine().RunFrame(1.0 / 30.0);  // the run's objects; the night loads at its end
-        app->GetEngine().RunFrame(1.0 / 30.0);  // the night's first frame, drawn
+        if (!FirstNightFrame(*app)) return state.SkipWithError("the app did not start");
         state.PauseTiming();
         app.reset();
         state.ResumeTiming();
     }
 }
+void NightBuildWindow(benchmark::State& state) {
+    NightBuild(state, false);
+}
 BENCHMARK(NightBuildWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+void NightBuildWindowFirstOfRun(benchmark::State& state) {
+    NightBuild(state, true);
+}
+BENCHMARK(NightBuildWindowFirstOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct KillScare {
     const char* name;
@@ -255,6 +289,10 @@ void KillScareFrame(benchmark::State& state, const KillScare& scare) {
 }  // namespace gk
 
 int main(int argc, char** argv) {
+    gk::UseTwoCores(argc, argv);
+    if (auto scale = gk::TakeFlag(argc, argv, "--render-scale=")) {
+        gk::fixedRenderScale = std::clamp(std::stof(*scale), 0.5f, 1.0f);
+    }
     for (const gk::Room& room : gk::kRooms) {
         benchmark::RegisterBenchmark((std::string("NightFrame/") + room.name).c_str(),
                                      gk::NightFrame, room)

@@ -1,7 +1,8 @@
 // The showcase tunnel at 1280x720 on a real window (under Xvfb: Mesa's llvmpipe), frame by frame:
-// the median and 95th-percentile frame time over 300 frames, without the 30 fps limiter, and
-// the renderer's draw calls and state changes per frame. scripts/bench starts its own Xvfb when
-// no display is set. With GLOAMKEEP_BENCH_SHOTS=DIR each run writes its last frame into DIR.
+// the median, 95th and 99th-percentile frame time over 300 frames and the share over 34 ms,
+// without the 30 fps limiter, and the renderer's draw calls and state changes per frame.
+// --two-cores pins it and the rasteriser to two cores. scripts/bench starts its own Xvfb when no
+// display is set. With GLOAMKEEP_BENCH_SHOTS=DIR each run writes its last frame into DIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -65,4 +66,9 @@ BENCHMARK(ShowcaseUiTriangles)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace gk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    gk::UseTwoCores(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -64,7 +64,34 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, std::vector<in
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Later(
+    std::string name, std::function<std::shared_ptr<const AudioClip>()> make) {
+    auto clip = Make(std::move(name), 1, 44100);
+    clip->later = std::make_unique<Pending>();
+    clip->later->make = std::move(make);
+    return clip;
+}
+
+const AudioClip& AudioClip::Sound() const {
+    if (!later) return *this;
+    std::call_once(later->once, [this] {
+        later->made = later->make ? later->make() : nullptr;
+        later->make = nullptr;
+        if (!later->made) {
+            Log::Warning("AudioClip '" + name + "': its sound was never made; it stays silent");
+            later->made = FromFloat(name, {}, 1, 44100);
+        }
+    });
+    return *later->made;
+}
+
+bool AudioClip::IsMade() const {
+    return !later || later->made != nullptr;
+}
+
 float AudioClip::Sample(int64_t frame, int channel) const {
+    const AudioClip& sound = Sound();
+    if (&sound != this) return sound.Sample(frame, channel);
     if (frame < 0 || frame >= frames || channel < 0 || channel >= channels) return 0.0f;
     const size_t index = static_cast<size_t>(frame * channels + channel);
     if (format == SampleFormat::Float32) return floats[index];
@@ -72,6 +99,7 @@ float AudioClip::Sample(int64_t frame, int channel) const {
 }
 
 bool AudioClip::SaveWav(const std::filesystem::path& path) const {
+    if (const AudioClip& sound = Sound(); &sound != this) return sound.SaveWav(path);
     std::ofstream out(path, std::ios::binary);
     if (!out) {
         Log::Warning("AudioClip '" + name + "': cannot write " + path.string());

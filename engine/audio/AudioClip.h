@@ -1,10 +1,16 @@
 #pragma once
 // A sound held in memory: PCM samples, mono or stereo, as 32-bit floats or 16-bit integers,
 // made by code. Clips are shared (std::shared_ptr) between the sources that play them.
+//
+// A clip can also stand for a sound still being made (on a worker: see engine/core/Work.h), so
+// that a scene can be built and given its clips without waiting for them: the first read of its
+// sound (its samples, length, format) takes it over, waiting for it if need be.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,20 +26,27 @@ public:
                                                 int channels, int frequency);
     static std::shared_ptr<AudioClip> FromInt16(std::string name, std::vector<int16_t> samples,
                                                 int channels, int frequency);
+    // A clip whose sound make() hands over, once, when it is first read.
+    static std::shared_ptr<AudioClip> Later(std::string name,
+                                            std::function<std::shared_ptr<const AudioClip>()> make);
 
     std::string name;
 
-    [[nodiscard]] int Channels() const { return channels; }
-    [[nodiscard]] int Frequency() const { return frequency; }
-    [[nodiscard]] SampleFormat Format() const { return format; }
+    [[nodiscard]] int Channels() const { return Sound().channels; }
+    [[nodiscard]] int Frequency() const { return Sound().frequency; }
+    [[nodiscard]] SampleFormat Format() const { return Sound().format; }
     // Frames (one sample per channel each).
-    [[nodiscard]] int64_t Samples() const { return frames; }
+    [[nodiscard]] int64_t Samples() const { return Sound().frames; }
     // Seconds.
-    [[nodiscard]] double Length() const { return static_cast<double>(frames) / frequency; }
+    [[nodiscard]] double Length() const {
+        return static_cast<double>(Sound().frames) / Sound().frequency;
+    }
     // One sample as a float in [-1, 1], whatever the format.
     [[nodiscard]] float Sample(int64_t frame, int channel = 0) const;
-    [[nodiscard]] const std::vector<float>& FloatData() const { return floats; }
-    [[nodiscard]] const std::vector<int16_t>& Int16Data() const { return ints; }
+    [[nodiscard]] const std::vector<float>& FloatData() const { return Sound().floats; }
+    [[nodiscard]] const std::vector<int16_t>& Int16Data() const { return Sound().ints; }
+    // Its sound is here (always, but for a Later clip not yet read).
+    [[nodiscard]] bool IsMade() const;
     // A number no other clip of this run has (backends key their buffers on it).
     [[nodiscard]] uint64_t Id() const { return id; }
 
@@ -41,8 +54,16 @@ public:
     bool SaveWav(const std::filesystem::path& path) const;
 
 private:
+    struct Pending {
+        std::once_flag once;
+        std::function<std::shared_ptr<const AudioClip>()> make;
+        std::shared_ptr<const AudioClip> made;
+    };
+
     AudioClip() = default;
     static std::shared_ptr<AudioClip> Make(std::string name, int channels, int frequency);
+    // The clip that holds the sound: this one, or the one a Later clip was handed.
+    [[nodiscard]] const AudioClip& Sound() const;
 
     std::vector<float> floats;
     std::vector<int16_t> ints;
@@ -51,6 +72,7 @@ private:
     int frequency = 44100;
     int64_t frames = 0;
     uint64_t id = 0;
+    std::unique_ptr<Pending> later;
 };
 
 }  // namespace gk

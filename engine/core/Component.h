@@ -74,6 +74,7 @@ private:
     friend class Scene;
     friend class Engine;
     friend class RoutineScheduler;
+    friend RoutinePool* RoutinePoolOf(const Component& owner);
 
     enum Step : uint8_t {
         kUpdate = 1 << 0,

@@ -138,13 +138,15 @@ void Engine::RunStarts() {
     startQueue.clear();
 }
 
-void Engine::RunUpdates(std::vector<Component*>& list, void (Component::*step)(),
-                        const char* name) {
-    // Components added during the loop are appended; they have not started, so they wait.
-    for (size_t i = 0; i < list.size(); ++i) {
+template <void (Component::*Step)()>
+void Engine::RunUpdates(std::vector<Component*>& list, const char* name) {
+    // Components added during the loop are appended and have not started, so they wait: the
+    // loop need not reach them. A destroyed component is no longer live.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
         Component* component = list[i];
-        if (!component->live || !component->started || component->destroyed) continue;
-        Guard(*component, name, [&] { (component->*step)(); });
+        if (!component->live || !component->started) continue;
+        Guard(*component, name, [component] { (component->*Step)(); });
     }
 }
 
@@ -162,10 +164,10 @@ void Engine::RunFrame(double realDelta) {
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnInputStep();
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhysicsStep();
     RunStarts();
-    RunUpdates(updaters, &Component::Update, "Update");
+    RunUpdates<&Component::Update>(updaters, "Update");
     routines.RunFrameStep();
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAnimationStep();
-    RunUpdates(lateUpdaters, &Component::LateUpdate, "LateUpdate");
+    RunUpdates<&Component::LateUpdate>(lateUpdaters, "LateUpdate");
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRenderStep();
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAfterRenderStep();
     routines.RunEndOfFrameStep();

@@ -122,7 +122,8 @@ private:
     void RefreshComponent(Component& component);
     void QueueStart(Component& component);
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, void (Component::*step)(), const char* name);
+    template <void (Component::*Step)()>
+    void RunUpdates(std::vector<Component*>& list, const char* name);
     void ProcessDestroys();
     void TeardownObject(SceneObject& object);
     void TeardownComponent(Component& component);

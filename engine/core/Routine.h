@@ -11,16 +11,25 @@
 // A Routine is a lazily started generator of waits: each step runs until the next co_await
 // and hands its Wait to whoever steps it (MoveNext / Current). The scheduler honours the wait
 // before the next step; a wrapper routine may step another and pass its waits on unchanged.
+//
+// The frame of a component's routine (a member of a component, or a function whose first
+// parameter is one) comes from the pool of that component's scheduler; any other from the heap.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/RoutinePool.h"
 
 namespace gk {
 
+class Component;
 class RoutineScheduler;
+
+// The pool of the scheduler that runs owner's routines (null before owner is on an object).
+[[nodiscard]] RoutinePool* RoutinePoolOf(const Component& owner);
 
 // Refers to a started routine; can be asked whether it still runs after it ended or the
 // scheduler freed it. Copyable, trivially cheap.
@@ -67,6 +76,15 @@ public:
     struct promise_type {
         Wait current;
         std::exception_ptr error;
+
+        // Chosen when the first parameter (a member's object) is a component; a lambda's
+        // closure, still incomplete inside its own body, is none.
+        template <class... Parameters>
+        static void* operator new(std::size_t size, const Component& owner, Parameters&&...) {
+            return RoutinePool::Allocate(RoutinePoolOf(owner), size);
+        }
+        static void* operator new(std::size_t size) { return RoutinePool::Allocate(nullptr, size); }
+        static void operator delete(void* frame) noexcept { RoutinePool::Free(frame); }
 
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -27,23 +28,39 @@ bool RoutineHandle::IsRunning() const {
     return scheduler && scheduler->IsRunning(*this);
 }
 
+RoutinePool* RoutinePoolOf(const Component& owner) {
+    const SceneObject* object = owner.object;
+    return object ? &object->GetEngine().routines.Pool() : nullptr;
+}
+
 RoutineScheduler::~RoutineScheduler() {
-    for (Slot& slot : slots) slot.routine.Reset();
+    for (uint32_t i = 0; i < slotCount; ++i) At(i).routine.Reset();
+    pool->Release();
+}
+
+uint32_t RoutineScheduler::NewSlot() {
+    if (!freeSlots.empty()) {
+        const uint32_t index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
+    }
+    if ((slotCount & (kChunkSlots - 1)) == 0)
+        chunks.push_back(std::make_unique<Slot[]>(kChunkSlots));
+    return slotCount++;
 }
 
 bool RoutineScheduler::Live(uint32_t slot, uint32_t generation) const {
-    return slot < slots.size() && slots[slot].generation == generation &&
-           slots[slot].state != State::Free;
+    return slot < slotCount && At(slot).generation == generation && At(slot).state != State::Free;
 }
 
 bool RoutineScheduler::Waiting(Entry entry) const {
-    return Live(entry.slot, entry.generation) && slots[entry.slot].state == State::Suspended &&
-           slots[entry.slot].ticket == entry.ticket;
+    const Slot& slot = At(entry.slot);
+    return slot.state == State::Suspended && slot.ticket == entry.ticket;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (handle.scheduler != this || !Live(handle.slot, handle.generation)) return false;
-    const State state = slots[handle.slot].state;
+    const State state = At(handle.slot).state;
     return state == State::Suspended || state == State::Running;
 }
 
@@ -54,64 +71,51 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, R
                      owner.GetGameObject().name + "\" is inactive");
         return {};
     }
-    uint32_t index;
-    if (freeSlots.empty()) {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    } else {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    }
-    Slot& slot = slots[index];
+    const uint32_t index = NewSlot();
+    Slot& slot = At(index);
     slot.routine = std::move(routine);
     slot.owner = &owner;
     slot.nameHash = std::hash<std::string_view>{}(name);
     ++owner.routineCount;
     ++liveCount;
     const RoutineHandle handle = HandleOf(index);
-    Resume(index);
+    Resume(index, slot);
     return handle;
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-    // Slots live in a deque: starting routines inside this step never moves this one.
-    Slot& slot = slots[index];
+// Resume and Schedule are the body of the loop over every due routine: inlined there.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(uint32_t index, Slot& slot) {
+    // Slots live in chunks that never move: starting routines inside this step keeps this one.
     slot.state = State::Running;
-    Component* owner = slot.owner;
     bool hasNext = false;
     try {
         hasNext = Routine::Step(slot.routine.Get());
     } catch (const std::exception& error) {
-        LogRoutineFailure(*owner, error.what());
+        LogRoutineFailure(*slot.owner, error.what());
     } catch (...) {
-        LogRoutineFailure(*owner, "unknown exception");
+        LogRoutineFailure(*slot.owner, "unknown exception");
     }
-    AfterStep(index, hasNext);
-}
-
-void RoutineScheduler::AfterStep(uint32_t index, bool hasNext) {
-    Slot& slot = slots[index];
     if (slot.state == State::Stopped || !hasNext) {
         Finish(index);
         return;
     }
     slot.state = State::Suspended;
-    Schedule(index);
+    Schedule(index, slot);
 }
 
-void RoutineScheduler::Schedule(uint32_t index) {
-    Slot& slot = slots[index];
-    slot.wait = slot.routine.Current();
-    const Entry entry{index, slot.generation, ++slot.ticket};
+[[gnu::always_inline]] inline void RoutineScheduler::Schedule(uint32_t index, Slot& slot) {
+    // Only the fields the wait needs are read from the frame: it has just written them.
+    const Wait& wait = slot.routine.Current();
+    const Entry entry{index, ++slot.ticket};
     const int64_t frame = time.FrameCount();
-    switch (slot.wait.kind) {
+    switch (wait.kind) {
         case WaitKind::NextFrame:
             slot.resumeFrame = frame + 1;
             nextFrameQueue.push_back(entry);
             break;
         case WaitKind::Seconds:
             slot.resumeFrame = frame + 1;
-            slot.resumeTime = time.GameTimeExact() + static_cast<double>(slot.wait.seconds);
+            slot.resumeTime = time.GameTimeExact() + static_cast<double>(wait.seconds);
             timedQueue.push_back(entry);
             break;
         case WaitKind::EndOfFrame:
@@ -121,14 +125,14 @@ void RoutineScheduler::Schedule(uint32_t index) {
         case WaitKind::Routine:
             // Waiting on a routine that already ended resumes at the next frame step, never
             // in the same breath (a loop over such waits would never yield).
-            slot.resumeFrame = IsRunning(slot.wait.routine) ? frame : frame + 1;
-            routineQueue.push_back(entry);
+            slot.resumeFrame = IsRunning(wait.routine) ? frame : frame + 1;
+            routineQueue.push_back({entry, wait.routine});
             break;
     }
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
-    Slot& slot = slots[index];
+    Slot& slot = At(index);
     Routine dead = std::move(slot.routine);
     const uint32_t finishedGeneration = slot.generation;
     if (slot.owner) --slot.owner->routineCount;
@@ -139,12 +143,11 @@ void RoutineScheduler::Finish(uint32_t index) {
     --liveCount;
     // Routines waiting on this one go on in the step that is running, if any.
     if (phase != Phase::Idle) {
-        for (const Entry& entry : routineQueue) {
-            if (!Waiting(entry)) continue;
-            const RoutineHandle& awaited = slots[entry.slot].wait.routine;
+        for (const RoutineWait& waiting : routineQueue) {
+            const RoutineHandle& awaited = waiting.awaited;
             if (awaited.scheduler == this && awaited.slot == index &&
-                awaited.generation == finishedGeneration) {
-                ready.push_back(entry);
+                awaited.generation == finishedGeneration && Waiting(waiting.entry)) {
+                ready.push_back(waiting.entry);
             }
         }
     }
@@ -154,7 +157,7 @@ void RoutineScheduler::Finish(uint32_t index) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (handle.scheduler != this || !Live(handle.slot, handle.generation)) return;
-    Slot& slot = slots[handle.slot];
+    Slot& slot = At(handle.slot);
     if (slot.state == State::Running) {
         slot.state = State::Stopped;  // freed when it next suspends or returns
     } else if (slot.state == State::Suspended) {
@@ -165,9 +168,9 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopNamed(const Component& owner, std::string_view name) {
     if (owner.routineCount == 0) return;
     const size_t hash = std::hash<std::string_view>{}(name);
-    for (uint32_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].state != State::Free && slots[i].owner == &owner &&
-            slots[i].nameHash == hash) {
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        const Slot& slot = At(i);
+        if (slot.state != State::Free && slot.owner == &owner && slot.nameHash == hash) {
             Stop(HandleOf(i));
         }
     }
@@ -175,34 +178,22 @@ void RoutineScheduler::StopNamed(const Component& owner, std::string_view name) 
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner.routineCount == 0) return;
-    for (uint32_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].state != State::Free && slots[i].owner == &owner) Stop(HandleOf(i));
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (At(i).state != State::Free && At(i).owner == &owner) Stop(HandleOf(i));
     }
 }
 
-bool RoutineScheduler::FrameDue(const Slot& slot) const {
-    return time.FrameCount() >= slot.resumeFrame;
-}
-
-bool RoutineScheduler::TimeDue(const Slot& slot) const {
-    return time.FrameCount() >= slot.resumeFrame &&
-           time.GameTimeExact() + kTimeTolerance >= slot.resumeTime;
-}
-
-bool RoutineScheduler::RoutineDue(const Slot& slot) const {
-    return time.FrameCount() >= slot.resumeFrame && !IsRunning(slot.wait.routine);
-}
-
-void RoutineScheduler::CollectDue(std::vector<Entry>& queue,
-                                  bool (RoutineScheduler::*due)(const Slot&) const) {
+template <class Queued, class Due>
+void RoutineScheduler::CollectDue(std::vector<Queued>& queue, Due due) {
     size_t kept = 0;
     for (size_t i = 0; i < queue.size(); ++i) {
-        const Entry entry = queue[i];
+        const Queued queued = queue[i];
+        const Entry entry = EntryOf(queued);
         if (!Waiting(entry)) continue;  // stopped, or suspended again since
-        if ((this->*due)(slots[entry.slot])) {
+        if (due(At(entry.slot), queued)) {
             ready.push_back(entry);
         } else {
-            queue[kept++] = entry;
+            queue[kept++] = queued;
         }
     }
     queue.resize(kept);
@@ -211,7 +202,8 @@ void RoutineScheduler::CollectDue(std::vector<Entry>& queue,
 void RoutineScheduler::ResumeReady() {
     for (size_t i = 0; i < ready.size(); ++i) {
         const Entry entry = ready[i];
-        if (Waiting(entry)) Resume(entry.slot);
+        Slot& slot = At(entry.slot);
+        if (slot.state == State::Suspended && slot.ticket == entry.ticket) Resume(entry.slot, slot);
     }
     ready.clear();
     phase = Phase::Idle;
@@ -220,9 +212,16 @@ void RoutineScheduler::ResumeReady() {
 void RoutineScheduler::RunFrameStep() {
     phase = Phase::Frame;
     ready.clear();
-    CollectDue(nextFrameQueue, &RoutineScheduler::FrameDue);
-    CollectDue(timedQueue, &RoutineScheduler::TimeDue);
-    CollectDue(routineQueue, &RoutineScheduler::RoutineDue);
+    const int64_t frame = time.FrameCount();
+    const double now = time.GameTimeExact() + kTimeTolerance;
+    CollectDue(nextFrameQueue,
+               [frame](const Slot& slot, Entry) { return frame >= slot.resumeFrame; });
+    CollectDue(timedQueue, [frame, now](const Slot& slot, Entry) {
+        return frame >= slot.resumeFrame && now >= slot.resumeTime;
+    });
+    CollectDue(routineQueue, [this, frame](const Slot& slot, const RoutineWait& waiting) {
+        return frame >= slot.resumeFrame && !IsRunning(waiting.awaited);
+    });
     ResumeReady();
 }
 
@@ -230,7 +229,9 @@ void RoutineScheduler::RunEndOfFrameStep() {
     endOfFrameRanFor = time.FrameCount();
     phase = Phase::EndOfFrame;
     ready.clear();
-    CollectDue(endOfFrameQueue, &RoutineScheduler::FrameDue);
+    const int64_t frame = time.FrameCount();
+    CollectDue(endOfFrameQueue,
+               [frame](const Slot& slot, Entry) { return frame >= slot.resumeFrame; });
     ResumeReady();
 }
 

@@ -8,7 +8,7 @@ namespace gk {
 
 SceneManager::~SceneManager() {
     // A preparation still running is waited for: it may use what outlives the scenes only.
-    if (pending && pending->preparing.valid()) pending->preparing.wait();
+    if (pending && pending->preparing) pending->preparing.Wait();
 }
 
 void SceneManager::Register(int buildIndex, std::string name, Builder builder, Preparer preparer) {
@@ -67,11 +67,9 @@ void SceneManager::ProcessLoads() {
             // A headless run's frames wait for it: what they play must not hang on how fast
             // the machine happens to be.
             // Without threads it runs here, the frame waiting for it.
-            if (operation->preparing.valid() && (engine.GetPlatform().IsHeadless() || !kHasThreads))
-                operation->preparing.wait();
-            const bool prepared =
-                !operation->preparing.valid() ||
-                operation->preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            if (operation->preparing && (engine.GetPlatform().IsHeadless() || !kHasThreads))
+                operation->preparing.WaitForWorker();
+            const bool prepared = !operation->preparing || operation->preparing.IsDone();
             if (prepared) operation->progress = 0.9f;  // the scene is ready to be built
         } else if (operation->allowSceneActivation && requestedIndex < 0) {
             pending.reset();

@@ -5,16 +5,17 @@
 // next frame. Loads are carried out at the end of the frame that asked for them.
 //
 // A scene may come with a preparer: work that makes what the scene is built from (its sounds,
-// textures, pictures) and touches nothing else. An asynchronous load runs it on a thread of its
-// own while the frames go on, and reports the scene ready (0.9) once it has finished (a headless
-// run's frame waits for it, so that what it plays never hangs on the machine's speed); an
+// textures, pictures) and touches nothing else. An asynchronous load runs it beside the frame loop
+// (StartWork) while the frames go on, and reports the scene ready (0.9) once it has finished (a
+// headless run's frame waits for it, so that what it plays never hangs on the machine's speed); an
 // immediate load leaves it to the builder, which makes whatever it finds not yet made.
 
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/core/Work.h"
 
 namespace gk {
 
@@ -31,7 +32,7 @@ public:
 private:
     friend class SceneManager;
     int buildIndex = -1;
-    std::future<void> preparing;
+    Work<void> preparing;
 };
 
 class SceneManager {

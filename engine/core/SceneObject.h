@@ -24,6 +24,9 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // Never moves, changes or hides once built: its renderers may be merged with others
+    // (StaticBatching).
+    bool isStatic = false;
 
     SceneObject(Engine& engine, std::string name);
     ~SceneObject();

@@ -35,6 +35,9 @@ public:
     virtual double FrameDelta() = 0;
     // Shows the frame and, on a real device, waits to keep to the target frame rate.
     virtual void EndFrame(int targetFrameRate) = 0;
+    // Real seconds the last frame took from its start until it was shown, without the wait for
+    // the frame rate: what the device needs for a frame. 0 where nothing is shown (headless).
+    [[nodiscard]] virtual double LastFrameWorkTime() const { return 0.0; }
 
     [[nodiscard]] virtual glm::ivec2 ScreenSize() const = 0;
     // The part of the screen clear of notches and rounded corners, in pixels: x, y of the bottom

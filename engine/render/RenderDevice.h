@@ -31,6 +31,9 @@ struct PointLightData {
 
 struct FrameData {
     glm::ivec2 size{1, 1};
+    // The 3D view's share of the screen's size on each axis: below 1 it is drawn at fewer pixels
+    // and stretched to the screen; the UI is always drawn at the screen's own.
+    float renderScale = 1.0f;
     Color clearColor = Color::black;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
@@ -81,6 +84,8 @@ struct RenderStats {
     int stateChanges = 0;
 };
 
+// A frame: BeginFrame, the 3D view's draws (ClearDepth before those over the world), EndScene, then
+// the UI and the overlay draws at the screen's size, EndFrame.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
@@ -88,6 +93,8 @@ public:
     virtual void Draw(const DrawItem& item) = 0;
     // Forgets the depth drawn so far: what follows is drawn over it.
     virtual void ClearDepth() = 0;
+    // The 3D view is done: drawn at a scale below 1, it is now stretched over the screen.
+    virtual void EndScene() = 0;
     // The UI over what was drawn so far: blended, no depth, the batches in order.
     virtual void DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) = 0;
     virtual void EndFrame() = 0;

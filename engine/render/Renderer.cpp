@@ -159,7 +159,9 @@ void Renderer::OnRenderStep() {
     RenderDevice* device = engine.GetPlatform().GetRenderDevice();
     if (!device && !prepareWithoutDevice) return;
     font.ResetWhenFull();
-    const FrameData frame = MakeFrame();
+    renderScale = ChooseScale();
+    FrameData frame = MakeFrame();
+    frame.renderScale = renderScale;
     std::vector<DrawItem> draws;
     if (frame.hasCamera) {
         BuildGeneratedMeshes(frame);
@@ -182,6 +184,7 @@ void Renderer::OnRenderStep() {
     };
     drawLayer(DrawLayer::World);
     drawLayer(DrawLayer::OverWorld);
+    device->EndScene();
     if (!lastUi.batches.empty()) device->DrawUi(lastUi.vertices, lastUi.batches);
     drawLayer(DrawLayer::OverInterface);
     device->EndFrame();
@@ -198,6 +201,19 @@ void Renderer::OnAfterRenderStep() {
         request.target->MarkChanged();
         if (request.done) request.done(*request.target);
     }
+}
+
+float Renderer::ChooseScale() {
+    constexpr float kMinimum = RenderScaleChooser::kMinimumScale;
+    if (fixedScale) return std::clamp(*fixedScale, kMinimum, 1.0f);
+    if (quality != RenderQuality::Auto) {
+        scaleChooser.Reset();
+        return quality == RenderQuality::Low ? kMinimum : 1.0f;
+    }
+    const double work = engine.GetPlatform().LastFrameWorkTime();
+    if (work <= 0.0) return scaleChooser.Scale();
+    const int rate = engine.time.TargetFrameRate();
+    return scaleChooser.AddFrame(work, 1.0 / (rate > 0 ? rate : 30));
 }
 
 void Renderer::BuildGeneratedMeshes(const FrameData& frame) {

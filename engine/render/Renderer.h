@@ -14,11 +14,16 @@
 // curve (gamma, BrightnessCurve); captures for the game's own use are taken before the curve, so a
 // captured frame shown again is not brightened twice, and screenshots after it.
 //
+// The 3D view may be drawn at a scale of the screen (fewer pixels to shade on a weak GPU) and
+// stretched over it; the UI, overlay particles and captures are always at the screen's size, so
+// what is tapped is where it is drawn. The quality says how the scale is chosen.
+//
 // Without a GPU (headless) it draws nothing, but every step up to the GPU still runs: the draw
 // lists, the UI's triangles, the atlas, the text meshes and the captures (blank ones).
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,12 +33,20 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderScaleChooser.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
 
 namespace gk {
 
 class ParticleSystem;
+
+// How the 3D view's resolution is chosen (the player's graphics setting).
+enum class RenderQuality {
+    Auto,  // follows the frame time, so that frames keep to the frame rate (RenderScaleChooser)
+    High,  // the screen's own
+    Low,   // the least the chooser goes to, RenderScaleChooser::kMinimumScale
+};
 
 class Renderer final : public EngineSystem {
 public:
@@ -50,6 +63,14 @@ public:
     RenderSettings renderSettings;
     // The player's brightness: the gamma of the curve over the final image (1 changes nothing).
     float gamma = 1.0f;
+
+    // High unless the app asks for more: a test's or a script's frames must not depend on how
+    // fast the machine happens to be.
+    RenderQuality quality = RenderQuality::High;
+    // Fixes the 3D view's scale (kMinimumScale to 1) whatever the quality says.
+    std::optional<float> fixedScale;
+    // The scale the last frame's 3D view was drawn at.
+    [[nodiscard]] float RenderScale() const { return renderScale; }
 
     void OnRenderStep() override;
     void OnAfterRenderStep() override;
@@ -103,6 +124,7 @@ private:
         DrawLayer layer = DrawLayer::World;
         uint64_t frame = 0;
     };
+    [[nodiscard]] float ChooseScale();
     void BuildGeneratedMeshes(const FrameData& frame);
     void UpdateSprites();
     void BuildParticleMesh(const ParticleSystem& system, const FrameData& frame, Mesh& mesh) const;
@@ -119,6 +141,8 @@ private:
     std::shared_ptr<Material> textMaterial, unfoggedTextMaterial;
     std::unordered_map<const ParticleSystem*, ParticleMesh> particleMeshes;
     uint64_t frameCount = 0;
+    RenderScaleChooser scaleChooser;
+    float renderScale = 1.0f;
 };
 
 }  // namespace gk

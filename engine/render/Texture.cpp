@@ -25,6 +25,31 @@ Color Mix(Color a, Color b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+}  // namespace
+
+Image HalvedImage(const Image& image) {
+    Image half(std::max(1, image.width / 2), std::max(1, image.height / 2));
+    if (image.width <= 0 || image.height <= 0) return half;
+    for (int y = 0; y < half.height; ++y) {
+        const int y0 = std::min(2 * y, image.height - 1),
+                  y1 = std::min(2 * y + 1, image.height - 1);
+        for (int x = 0; x < half.width; ++x) {
+            const int x0 = std::min(2 * x, image.width - 1),
+                      x1 = std::min(2 * x + 1, image.width - 1);
+            const uint8_t *a = image.Pixel(x0, y0), *b = image.Pixel(x1, y0),
+                          *c = image.Pixel(x0, y1), *d = image.Pixel(x1, y1);
+            uint8_t* out = half.Pixel(x, y);
+            for (int channel = 0; channel < 4; ++channel) {
+                out[channel] = static_cast<uint8_t>(
+                    (a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+namespace {
+
 template <class Shade>
 std::shared_ptr<Texture> Make(int size, Shade&& shade) {
     size = std::max(size, 1);

@@ -37,6 +37,12 @@ private:
     mutable float maxAlpha = 1.0f;
 };
 
+// The next smaller copy of a picture for surfaces seen from afar: half its size on each axis
+// (at least 1), every pixel the mean of the 2x2 it stands for (a row or column left over at an
+// odd edge is dropped). Renderers make a filtered texture's smaller copies with it, so no GPU
+// needs a program of its own to make them.
+[[nodiscard]] Image HalvedImage(const Image& image);
+
 namespace ProceduralTexture {
 
 // Grey fractal noise between the two colours.

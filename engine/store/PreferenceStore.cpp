@@ -298,7 +298,9 @@ PreferenceStore::OpenResult PreferenceStore::OpenChecked(const std::string& file
         if (sqlite3_db_readonly(db, "main") == 1) writable = false;
         rc = CheckFile(error);
         if (rc == SQLITE_OK) rc = LoadEntries(error);
-        if (rc == SQLITE_OK && writable) rc = MakeWritable(!schemaPresent, error);
+        // A new file gets its table with its first flush, in the same transaction: a start
+        // that writes nothing writes nothing, and one that does pays for one transaction.
+        if (rc == SQLITE_OK && writable) rc = MakeWritable(false, error);
     }
     const std::string cannotWrite = access == Access::ReadOnly ? "it was opened read-only"
                                     : folderWritable           ? "the file cannot be written"
@@ -516,7 +518,7 @@ int PreferenceStore::LoadEntries(std::string& error) {
 }
 
 // Makes a checked file ready for flushes: the durability settings (switching the journal mode
-// may write the header, so only now) and the table of a new file.
+// may write the header, so only now) and, when asked, the table of a new file.
 int PreferenceStore::MakeWritable(bool createSchema, std::string& error) {
     int rc = Exec(db, "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=EXTRA");
@@ -525,7 +527,7 @@ int PreferenceStore::MakeWritable(bool createSchema, std::string& error) {
         error = ErrorText(db, rc);
         return rc;
     }
-    schemaPresent = true;
+    if (createSchema) schemaPresent = true;
     return SQLITE_OK;
 }
 
@@ -806,6 +808,10 @@ bool PreferenceStore::WritePending(std::string& error) {
     };
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return fail(rc);
+    if (!schemaPresent) {
+        rc = Exec(db, kSchema);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     if (deleteAllPending) {
         rc = Exec(db, "DELETE FROM preferences");
@@ -857,6 +863,7 @@ bool PreferenceStore::WritePending(std::string& error) {
 
     rc = Exec(db, "COMMIT");
     if (rc != SQLITE_OK) return fail(rc);
+    schemaPresent = true;
     return true;
 }
 

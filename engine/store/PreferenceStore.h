@@ -5,6 +5,7 @@
 // Contract:
 // - Open reads the whole file into memory. Every read answers from memory and sees writes that
 //   have not been flushed yet. Open logs nothing: its result carries the one line to show.
+// - A new file stays empty until the first Flush, which makes its table in the same transaction.
 // - Set/Delete calls collect in memory; Flush writes all of them in one transaction, so the file
 //   holds either the record before the flush or the one after it, never a mix, whatever moment a
 //   crash or a power cut strikes.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 
 #include "engine/core/Random.h"
 #include "engine/core/Work.h"
@@ -208,16 +207,16 @@ const DigAssets& DigAssets::Get() {
     auto clang = make([] { return IronClang(); });
     auto tick = make([] { return ClockTick(); });
     auto blast = make([] { return Blast(); });
-    auto faces = textures.get();
+    auto faces = textures.Get();
     a.hewnStone = faces[0];
     a.cracks = faces[1];
     a.cracksSmall = faces[2];
-    a.ironStone = ironStone.get();
-    a.ironOnStone = blows.get();
-    a.crumble = crumble.get();
-    a.clang = clang.get();
-    a.tick = tick.get();
-    a.blast = blast.get();
+    a.ironStone = ironStone.Get();
+    a.ironOnStone = blows.Get();
+    a.crumble = crumble.Get();
+    a.clang = clang.Get();
+    a.tick = tick.Get();
+    a.blast = blast.Get();
     return a;
 }
 

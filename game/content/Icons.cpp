@@ -7,6 +7,7 @@
 
 #include "engine/render/Renderer.h"
 #include "game/content/IconCanvas.h"
+#include "game/content/IconMakers.h"
 
 namespace gk::content::Icons {
 namespace {
@@ -251,8 +252,8 @@ Image Button() {
     return canvas.ToImage();
 }
 
-const std::vector<std::pair<std::string, std::function<Image()>>>& Makers() {
-    static const std::vector<std::pair<std::string, std::function<Image()>>> makers{
+const IconMakers& Makers() {
+    static const IconMakers makers{
         {"button", Button},
         {"warning", Warning},
         {"danger", Danger},
@@ -274,25 +275,16 @@ const std::vector<std::pair<std::string, std::function<Image()>>>& Makers() {
 }  // namespace
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const auto& [name, maker] : Makers()) all.push_back(name);
-        return all;
-    }();
+    static const std::vector<std::string> names = NamesOf(Makers());
     return names;
 }
 
 Image Paint(std::string_view name) {
-    for (const auto& [known, maker] : Makers()) {
-        if (known == name) return maker();
-    }
-    return {};
+    return PaintFrom(Makers(), name);
 }
 
 void Register(Renderer& renderer) {
-    for (const auto& [name, maker] : Makers()) {
-        if (!renderer.HasSprite(name)) renderer.SetSpriteMaker(name, maker);
-    }
+    RegisterWith(renderer, Makers());
 }
 
 }  // namespace gk::content::Icons

@@ -33,17 +33,17 @@ const MenuAssets& MenuAssets::Get() {
         for (uint64_t key = 0; key < 4; ++key) keys.push_back(TypingClick(0x7E7 + key));
         return keys;
     });
-    std::vector<std::pair<std::string, std::future<Image>>> painting;
+    std::vector<std::pair<std::string, Work<Image>>> painting;
     for (const char* name : kSharedIcons)
         painting.emplace_back(name, make([name] { return Icons::Paint(name); }));
     for (const std::string& name : MenuIcons::Names())
         painting.emplace_back(name, make([name] { return MenuIcons::Paint(name); }));
-    assets->music = music.get();
-    assets->caveIn = caveIn.get();
-    assets->groanFar = groanFar.get();
-    assets->groanClose = groanClose.get();
-    assets->typing = typing.get();
-    for (auto& [name, image] : painting) assets->sprites.emplace_back(name, image.get());
+    assets->music = music.Get();
+    assets->caveIn = caveIn.Get();
+    assets->groanFar = groanFar.Get();
+    assets->groanClose = groanClose.Get();
+    assets->typing = typing.Get();
+    for (auto& [name, image] : painting) assets->sprites.emplace_back(name, image.Get());
     made = std::move(assets);
     return *made;
 }
@@ -51,7 +51,7 @@ const MenuAssets& MenuAssets::Get() {
 void MenuAssets::Prepare() {
     auto mine = StartWork([] { NightAssets::Get(NightSceneTuning{}); });
     Get();
-    mine.get();
+    mine.Wait();
 }
 
 }  // namespace gk::content

@@ -7,6 +7,7 @@
 
 #include "engine/render/Renderer.h"
 #include "game/content/IconCanvas.h"
+#include "game/content/IconMakers.h"
 
 namespace gk::content::MenuIcons {
 namespace {
@@ -128,8 +129,8 @@ Image IntroPicture() {
     return image;
 }
 
-const std::vector<std::pair<std::string, std::function<Image()>>>& Makers() {
-    static const std::vector<std::pair<std::string, std::function<Image()>>> makers{
+const IconMakers& Makers() {
+    static const IconMakers makers{
         {"flame", Flame},
         {"tick", Tick},
         {"knob", Knob},
@@ -142,25 +143,16 @@ const std::vector<std::pair<std::string, std::function<Image()>>>& Makers() {
 }  // namespace
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const auto& [name, maker] : Makers()) all.push_back(name);
-        return all;
-    }();
+    static const std::vector<std::string> names = NamesOf(Makers());
     return names;
 }
 
 Image Paint(std::string_view name) {
-    for (const auto& [known, maker] : Makers()) {
-        if (known == name) return maker();
-    }
-    return {};
+    return PaintFrom(Makers(), name);
 }
 
 void Register(Renderer& renderer) {
-    for (const auto& [name, maker] : Makers()) {
-        if (!renderer.HasSprite(name)) renderer.SetSpriteMaker(name, maker);
-    }
+    RegisterWith(renderer, Makers());
 }
 
 }  // namespace gk::content::MenuIcons

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <future>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -82,7 +81,7 @@ std::shared_ptr<AudioClip> MenuMusicLoop(uint64_t seed) {
     for (float at = random.Range(1.0f, 2.0f); at < kLoop - 1.0f; at += random.Range(3.0f, 6.0f))
         strikes.push_back({melody[strikes.size() % 6], at, random.Range(0.08f, 0.14f)});
 
-    std::vector<std::future<Signal>> parts;
+    std::vector<Work<Signal>> parts;
     for (const Voice& voice : voices) {
         parts.push_back(StartWork([&voice] {
             Signal pad = PadVoice(voice.hz, kSeconds, voice.swell);
@@ -90,13 +89,13 @@ std::shared_ptr<AudioClip> MenuMusicLoop(uint64_t seed) {
             return pad;
         }));
     }
-    std::vector<std::future<Signal>> bells;
+    std::vector<Work<Signal>> bells;
     for (const Strike& strike : strikes)
         bells.push_back(StartWork([&strike] { return Bell(Note(strike.note), kBellSeconds); }));
 
     // The drone: D and the A above it, the third, and a low D an octave down that comes and goes.
     Signal music(synth::SampleCount(kSeconds), 0.0f);
-    for (auto& part : parts) synth::MixInto(music, part.get());
+    for (auto& part : parts) synth::MixInto(music, part.Get());
     Signal low = synth::Tone(synth::Wave::Sine, Note(-31), kSeconds);  // D2
     synth::Apply(low, lowLevel);
     synth::MixInto(music, low, 0.35f);
@@ -107,7 +106,7 @@ std::shared_ptr<AudioClip> MenuMusicLoop(uint64_t seed) {
     synth::MixInto(music, air, 0.03f);
     synth::MakeLoop(music, kJoin);
     for (size_t i = 0; i < strikes.size(); ++i)
-        synth::MixInto(music, bells[i].get(), strikes[i].level, synth::SampleCount(strikes[i].at));
+        synth::MixInto(music, bells[i].Get(), strikes[i].level, synth::SampleCount(strikes[i].at));
 
     const size_t loop = static_cast<size_t>(synth::SampleCount(kLoop));
     synth::Reverb(music, 0.85f, 0.5f, 0.35f);

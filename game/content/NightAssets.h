@@ -2,6 +2,8 @@
 // The night's sounds and textures, made by code from fixed seeds. They are the same every time,
 // so they are made once in a run (by the menu, which shares the mine's, or ahead of it while the
 // loader waits, or by the first night) and every later night shares them.
+// They are made beside it (engine/core/Work.h) while the scene is built: the textures are there
+// when Get returns, the sounds are clips that stand for them until they are first played.
 
 #include <memory>
 #include <vector>
@@ -24,7 +26,8 @@ struct NightAssets {
 
     // The run's assets, made on first use with the tuning's seeds and sizes.
     static const NightAssets& Get(const NightSceneTuning& tuning);
-    // Forgets them, so the next night makes them again (for measuring a build from nothing).
+    // Forgets them once their work is done, so the next night makes them again (for measuring a
+    // build from nothing).
     static void Clear();
 };
 

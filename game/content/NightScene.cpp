@@ -45,6 +45,7 @@ Game& BuildNightScene(Engine& engine, const NightSceneTuning& tuning) {
     BuildThreats(builder);
     BuildCaptions(builder);
     game.sceneryTemplates = {Scenery(builder.m, tuning, 0), Scenery(builder.m, tuning, 1)};
+    builder.MergeStaticRooms();
 
     // Every sound of the night goes through one mix, which the night mutes and unmutes, under the
     // player's master and effects volumes.

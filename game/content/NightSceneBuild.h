@@ -58,6 +58,9 @@ public:
     const NightSceneTuning& t;
     Random random;
     MineMaterials m;
+    // Shapes made while this is set never move, turn or change alone: they are marked static, and
+    // the room they are made in is merged into a draw per material and cell (MergeRoom).
+    bool shapesStatic = false;
 
     SceneObject& Node(std::string name, Transform* parent, glm::vec3 position = glm::vec3(0.0f),
                       glm::vec3 euler = glm::vec3(0.0f));
@@ -83,6 +86,12 @@ public:
     // Two hands, fingers curled, in front of the eyes.
     SceneObject& Hands(std::string name, Transform* camera);
     uint32_t NextSeed() { return static_cast<uint32_t>(random.NextBits() & 0xFFFFFFu); }
+    // The room's static shapes merged when the scene is built (after every part is made).
+    void MergeRoom(SceneObject& room) { staticRooms.push_back(&room); }
+    void MergeStaticRooms();
+
+private:
+    std::vector<SceneObject*> staticRooms;
 };
 
 Light& AddLight(SceneObject& object, Color color, float intensity, float range);

@@ -13,6 +13,8 @@ void BuildHub(NightBuilder& b) {
     const NightSceneTuning& t = b.t;
     SceneObject& hub = b.Node("Hub", nullptr);
     Transform* h = &hub.GetTransform();
+    b.MergeRoom(hub);
+    b.shapesStatic = true;  // the chamber's rock, timber and iron, up to its lantern
     const float depth = t.hubFront - t.hubBack;
     const float midZ = (t.hubFront + t.hubBack) * 0.5f;
     const float w = t.hubHalfWidth;
@@ -78,6 +80,7 @@ void BuildHub(NightBuilder& b) {
         b.Shape("Hoop", h, MeshBuilder::Cylinder(0.35f, 0.05f, 14), b.m.rust,
                 {w - 1.4f, y, t.hubFront - 1.6f});
     }
+    b.shapesStatic = false;
 
     b.Lantern("HubLantern", h, t.hubLanternAt, t.hubLanternColor, t.hubLanternIntensity,
               t.hubLanternRange);

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "game/content/Materials.h"
 #include "game/content/NightAssets.h"
 #include "game/content/NightSceneBuild.h"
@@ -38,10 +39,19 @@ SceneObject& MineBuilder::Shape(std::string name, Transform* parent, std::shared
                                 glm::vec3 euler, glm::vec3 scale) {
     SceneObject& object = Node(std::move(name), parent, position, euler);
     if (scale != glm::vec3(1.0f)) object.GetTransform().SetLocalScale(scale);
+    object.isStatic = shapesStatic;
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = std::move(mesh);
     renderer.SetSharedMaterial(std::move(material));
     return object;
+}
+
+void MineBuilder::MergeStaticRooms() {
+    // Cells a few metres wide: each merged draw is lit by the few lights near it, and the view
+    // leaves out the cells behind it.
+    constexpr float kCellSize = 6.0f;
+    for (SceneObject* room : staticRooms) StaticBatching::Combine(*room, kCellSize);
+    staticRooms.clear();
 }
 
 SceneObject& MineBuilder::Rock(std::string name, Transform* parent, glm::vec3 size,

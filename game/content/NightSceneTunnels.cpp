@@ -52,6 +52,8 @@ std::array<TunnelPlaces, 4> BuildTunnels(NightBuilder& b) {
             LookRotation({x - t.hubView.x, 0, t.hubBack - t.hubView.z}));
         places[i].room = &tunnel.GetTransform();
         Transform* tr = &tunnel.GetTransform();
+        b.MergeRoom(tunnel);
+        b.shapesStatic = true;  // the bore, its floor, end, timbers and rubble
         const float centreY = t.tunnelRadius * 0.86f;
         b.Shape("Bore", tr,
                 MeshBuilder::Tube(t.tunnelRadius, t.tunnelRadius + 0.35f, t.tunnelLength, 18, 10),
@@ -65,6 +67,7 @@ std::array<TunnelPlaces, 4> BuildTunnels(NightBuilder& b) {
                           b.random.Range(-4.0f, 4.0f));
         }
         b.Rubble(tr, {0, 0, 0.5f}, {0, 0, t.tunnelLength - 1.0f}, t.tunnelRadius * 0.6f, 7);
+        b.shapesStatic = false;
         // The tunnel's own frame is turned round, so the hub's left (-x) is its +x.
         const glm::vec3 torchAt{-t.torchSide[i] * t.torchWallOffset.x, t.torchWallOffset.y,
                                 t.torchDepth};

@@ -19,6 +19,8 @@ void BuildVentRoom(NightBuilder& b) {
     const NightAssets& assets = NightAssets::Get(t);
     SceneObject& room = b.Node("VentRoom", nullptr, t.ventCentre);
     Transform* r = &room.GetTransform();
+    b.MergeRoom(room);
+    b.shapesStatic = true;  // the vault, its floor, back wall and timbers
     const float back = -t.ventLength * 0.5f;
     b.Shape("Vault", r, MeshBuilder::Tube(t.ventRadius, t.ventRadius + 0.4f, t.ventLength, 22, 8),
             b.m.rock, {0, t.ventRadius * 0.72f, t.ventLength * 0.5f}, {0, 180, 0});
@@ -30,6 +32,7 @@ void BuildVentRoom(NightBuilder& b) {
         b.TimberFrame(r, {0, 0, z}, t.ventRadius * 0.86f, t.ventRadius * 1.5f,
                       b.random.Range(-3.0f, 3.0f));
     }
+    b.shapesStatic = false;
 
     // The engine: a rusted block on skids, a cylinder and a flywheel, the exhaust up the wall.
     SceneObject& engine = b.Node("VentEngine", r, t.engineOffset);
@@ -147,7 +150,9 @@ void BuildVentRoom(NightBuilder& b) {
 
     b.Lantern("VentLamp", r, {0.9f, 2.7f, back + 3.2f}, t.ventLampColor, t.ventLampIntensity,
               t.ventLampRange);
+    b.shapesStatic = true;
     b.Rubble(r, {-t.ventRadius + 0.6f, 0, back + 1.0f}, {-t.ventRadius + 0.6f, 0, 3.0f}, 0.3f, 6);
+    b.shapesStatic = false;
 }
 
 }  // namespace gk::content

@@ -1,7 +1,5 @@
 #include "game/content/ThreatAssets.h"
 
-#include <future>
-
 #include "engine/core/Work.h"
 #include "game/content/ThreatSounds.h"
 
@@ -22,16 +20,16 @@ const ThreatAssets& ThreatAssets::Get() {
         auto flashStinger = make([] { return FlashStinger(); });
         auto ambientStinger = make([] { return AmbientStinger(); });
         ThreatAssets a;
-        a.moan = moan.get();
-        a.clawScrape = clawScrape.get();
-        a.whispers = whispers.get();
-        a.skitter = skitter.get();
-        a.breathing = breathing.get();
-        a.growl = growl.get();
-        a.rockBurst = rockBurst.get();
-        a.killStinger = killStinger.get();
-        a.flashStinger = flashStinger.get();
-        a.ambientStinger = ambientStinger.get();
+        a.moan = moan.Get();
+        a.clawScrape = clawScrape.Get();
+        a.whispers = whispers.Get();
+        a.skitter = skitter.Get();
+        a.breathing = breathing.Get();
+        a.growl = growl.Get();
+        a.rockBurst = rockBurst.Get();
+        a.killStinger = killStinger.Get();
+        a.flashStinger = flashStinger.Get();
+        a.ambientStinger = ambientStinger.Get();
         return a;
     }();
     return made;

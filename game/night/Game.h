@@ -37,6 +37,7 @@
 #include "game/links/Rooms.h"
 #include "game/links/TorchLink.h"
 #include "game/links/WindLink.h"
+#include "game/presentation/HeldSounds.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/progress/PlayerPreferences.h"
 #include "game/progress/SingletonBehaviour.h"
@@ -155,8 +156,7 @@ public:
     bool isGame = false;
     bool isPaused = false;
     Handle<Transform> mainCamera;
-    std::vector<Handle<AudioSource>> audioSources;
-    std::vector<float> audioSourcesTimes;
+    HeldSounds heldSounds;  // while paused or in the background
     glm::vec3 ventStartButtonOrigPos{0.0f};
     glm::vec3 ventStartButtonPush{0.0f, 0.0f, -0.12f};
     bool maxOxygen = false, zeroOxygen = false;

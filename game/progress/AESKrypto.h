@@ -3,8 +3,8 @@
 // build's fixed key and IV, and standard Base64 (no line breaks) for text.
 //
 // Because the IV never changes, the same text always encrypts to the same Base64 text; the store
-// lookups rely on that to find an entry by its encrypted key name. Make a fresh AESKrypto for each
-// operation, as the store does; every operation starts from the fixed IV anyway.
+// lookups rely on that to find an entry by its encrypted key name. Every operation starts from the
+// fixed IV, so one AESKrypto serves any number of operations (the store keeps one per thread).
 //
 // Text is UTF-8 without a byte-order mark. A byte sequence that is not valid UTF-8 (in the input
 // of Encrypt or in what Decrypt recovers) becomes U+FFFD, one per broken sequence, so Decrypt

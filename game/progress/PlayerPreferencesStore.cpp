@@ -61,19 +61,26 @@ std::string FloatText(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+// One cipher for every entry a thread reads or writes: setting up the library's contexts costs
+// more than an entry's own work, and every operation starts again from the fixed IV anyway.
+AESKrypto& Krypto() {
+    thread_local AESKrypto krypto;
+    return krypto;
+}
+
 }  // namespace
 
 std::string PlayerPreferences::ReadValueText(const std::string& stringKey, bool hasDefaultValue,
                                              const std::string& defaultValue) {
-    std::string entryKey = AESKrypto().Encrypt(stringKey);
+    std::string entryKey = Krypto().Encrypt(stringKey);
     if (hasDefaultValue) {
         std::string stored =
             preferenceStore ? preferenceStore->GetString(entryKey, defaultValue) : defaultValue;
         if (stored == defaultValue) return defaultValue;
-        return AESKrypto().Decrypt(stored);
+        return Krypto().Decrypt(stored);
     }
     std::string stored = preferenceStore ? preferenceStore->GetString(entryKey, "") : std::string();
-    return AESKrypto().Decrypt(stored);
+    return Krypto().Decrypt(stored);
 }
 
 void PlayerPreferences::WriteValueText(const std::string& stringKey, const std::string& valueText) {
@@ -81,13 +88,13 @@ void PlayerPreferences::WriteValueText(const std::string& stringKey, const std::
         Log::Error("No preference store to write \"" + stringKey + "\" to");
         return;
     }
-    std::string entryKey = AESKrypto().Encrypt(stringKey);
-    preferenceStore->SetString(entryKey, AESKrypto().Encrypt(valueText));
+    std::string entryKey = Krypto().Encrypt(stringKey);
+    preferenceStore->SetString(entryKey, Krypto().Encrypt(valueText));
 }
 
 void PlayerPreferences::DeleteValue(const std::string& stringKey) {
     if (preferenceStore == nullptr) return;
-    preferenceStore->DeleteKey(AESKrypto().Encrypt(stringKey));
+    preferenceStore->DeleteKey(Krypto().Encrypt(stringKey));
 }
 
 int32_t PlayerPreferences::GetIntValue(const std::string& stringKey, bool hasDefaultValue,

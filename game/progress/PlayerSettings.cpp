@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/crypto/DecodeError.h"
 #include "engine/render/BrightnessCurve.h"
 #include "engine/render/Renderer.h"
@@ -55,7 +56,7 @@ std::string ReadText(const char* key) {
 float ReadLevel(const char* key, float fallback, float min, float max) {
     const std::string text = ReadText(key);
     float value = 0.0f;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
         return fallback;

@@ -67,15 +67,24 @@ void GamePreferences::OnApplicationQuit() {
 }
 
 void GamePreferences::GoingAway() {
-    SetCrash(false);
+    // The crash mark, the time and the record reach storage in one transaction (the record's
+    // flush): a cut leaves all three as they were or all three new, never a run marked as closed
+    // whose record was not saved.
+    if (PreferenceStore* store = PlayerPreferences::GetPreferenceStore())
+        store->SetInt("Crashed", 0);
     const auto now = static_cast<int64_t>(std::floor(GetEngine().GetPlatform().WallClock()));
     PlayerPreferences::SetStringValue("lastPlayedTimestamp", std::to_string(now));
-    if (playerPrefs) playerPrefs->SavePrefs();
+    if (playerPrefs) {
+        playerPrefs->SavePrefs();
+    } else if (PreferenceStore* store = PlayerPreferences::GetPreferenceStore()) {
+        (void)store->Flush();
+    }
     CreateNotifications();
 }
 
 void GamePreferences::CreateNotifications() {
     const Color32 red{255, 68, 68, 255};
+    const Notifications::Changes changes;  // the three reminders kept in one go
     for (const ReminderRow& row : kReminders) {
         const std::string text = Localization::Instance().Translate(row.term);
         Notifications::ScheduleLocalNotificationAndroid(row.id, row.delay, "Gloamkeep", text, red,

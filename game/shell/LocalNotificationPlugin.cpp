@@ -42,13 +42,22 @@ void LocalNotificationPlugin::SetNotification(int32_t id, const std::string&, in
                                               const std::string&, const std::string&, int32_t) {
     const int64_t now = static_cast<int64_t>(std::floor(clock ? clock() : 0.0));
     store.SetString(Key(id), Encode(now + delay / 1000, title, message));
-    (void)store.Flush();
+    Write();
 }
 
 void LocalNotificationPlugin::CancelNotification(int32_t id) {
     if (!store.HasKey(Key(id))) return;
     store.DeleteKey(Key(id));
-    (void)store.Flush();
+    Write();
+}
+
+void LocalNotificationPlugin::EndChanges() {
+    if (heldChanges > 0) --heldChanges;
+    Write();
+}
+
+void LocalNotificationPlugin::Write() {
+    if (heldChanges == 0 && store.HasPendingWrites()) (void)store.Flush();
 }
 
 std::vector<LocalNotificationPlugin::Reminder> LocalNotificationPlugin::Scheduled() const {

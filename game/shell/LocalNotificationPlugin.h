@@ -1,8 +1,9 @@
 #pragma once
 // The desktop's notification plugin: a desktop has no reminder service the game can hand a
 // notification to, so the scheduled reminders (identifier, title, text, due time) are kept in a
-// store file of their own in the data folder ("notifications.db"), written at every change. A
-// later start reads them back, so its cancel finds what the last run scheduled.
+// store file of their own in the data folder ("notifications.db"), written at every change (the
+// changes between BeginChanges and EndChanges in one transaction). A later start reads them back,
+// so its cancel finds what the last run scheduled.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,8 @@ public:
                          const std::string& bigIcon, const std::string& smallIcon,
                          int32_t bgColor) override;
     void CancelNotification(int32_t id) override;
+    void BeginChanges() override { ++heldChanges; }
+    void EndChanges() override;
 
     // The scheduled reminders by identifier.
     [[nodiscard]] std::vector<Reminder> Scheduled() const;
@@ -43,8 +46,11 @@ public:
 private:
     static std::string Key(int32_t id) { return "reminder." + std::to_string(id); }
 
+    void Write();  // flushes, unless changes are being held
+
     PreferenceStore store;
     std::function<double()> clock;
+    int heldChanges = 0;
 };
 
 }  // namespace gk

@@ -465,24 +465,11 @@ Routine Menu::Intro() {
 }
 
 void Menu::PauseAudio() {
-    if (audioMixer) audioMixer->SetFloat("volume", AudioMixer::kSilentDecibels);
-    for (AudioSource* source : GetEngine().scene.FindObjectsOfType<AudioSource>()) {
-        if (!source->IsActiveAndEnabled() || !source->IsPlaying()) continue;
-        audioSources.emplace_back(source);
-        audioSourcesTimes.push_back(source->GetTime());
-        source->Pause();
-    }
+    heldSounds.Hold(GetEngine(), audioMixer.get());
 }
 
 void Menu::ResumeAudio() {
-    if (audioMixer) audioMixer->SetFloat("volume", 0.0f);
-    for (size_t i = 0; i < audioSources.size(); ++i) {
-        if (!audioSources[i]) continue;
-        audioSources[i]->Play();
-        audioSources[i]->SetTime(audioSourcesTimes[i]);
-    }
-    audioSources.clear();
-    audioSourcesTimes.clear();
+    heldSounds.Release(audioMixer.get());
 }
 
 void Menu::OnApplicationPause(bool paused) {

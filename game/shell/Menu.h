@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/machinery/Wind.h"
+#include "game/presentation/HeldSounds.h"
 #include "game/presentation/ScalePulseUIObject.h"
 #include "game/presentation/UIColor.h"
 #include "game/presentation/UIScale.h"
@@ -71,8 +72,7 @@ public:
     Handle<AudioSource> myAudio;
     // The one-shots of the gust and the intro, apart from the music, under the effects' volume.
     Handle<AudioSource> myEffectsAudio;
-    std::vector<Handle<AudioSource>> audioSources;
-    std::vector<float> audioSourcesTimes;
+    HeldSounds heldSounds;  // while paused or in the background
 
     // Bound to the screens' controls.
     void OnClickContinueGame();

@@ -23,6 +23,10 @@ public:
                                  const std::string& smallIcon, int32_t bgColor) = 0;
     // The plugin's "CancelNotification".
     virtual void CancelNotification(int32_t id) = 0;
+    // The calls between these two are kept as one change (a desktop store writes them in one
+    // transaction); a phone's plugin hands each to the system at once. They nest.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
 
     // Class loading: none when no plugin is registered under the name.
     [[nodiscard]] static NotificationPlugin* FindClass(const std::string& className) {

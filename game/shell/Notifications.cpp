@@ -4,9 +4,18 @@
 
 namespace gk {
 
+Notifications::Changes::Changes() : plugin(NotificationPlugin::FindClass(fullClassName)) {
+    if (plugin) plugin->BeginChanges();
+}
+
+Notifications::Changes::~Changes() {
+    if (plugin) plugin->EndChanges();
+}
+
 void Notifications::ClearLocalNotifications() {
     NotificationPlugin* plugin = NotificationPlugin::FindClass(fullClassName);
     if (plugin == nullptr) return;
+    const Changes changes;
     for (int32_t id = 0; id <= 3; ++id) plugin->CancelNotification(id);
 }
 

@@ -98,7 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--night", "two"}, "--night needs a night from 1 to 5, got \"two\""},
         BadCase{{"--scene", "night"}, "--scene needs one of showcase, got \"night\""},
         BadCase{{"--scene"}, "--scene needs a value: NAME"},
-        BadCase{{"--stats=1"}, "--stats takes no value"}));
+        BadCase{{"--stats=1"}, "--stats takes no value"},
+        BadCase{{"--render-scale", "0.4"},
+                "--render-scale needs a scale from 0.5 to 1, got \"0.4\""},
+        BadCase{{"--render-scale", "1.5"},
+                "--render-scale needs a scale from 0.5 to 1, got \"1.5\""},
+        BadCase{{"--render-scale", "half"},
+                "--render-scale needs a scale from 0.5 to 1, got \"half\""}));
+
+TEST(CommandLineTest, RenderScaleFixesTheViewsScaleFromHalfToWhole) {
+    for (const auto& [text, scale] : {std::pair{"0.5", 0.5f}, {"0.75", 0.75f}, {"1", 1.0f}}) {
+        auto parsed = Parse({"--render-scale", text});
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << text;
+        EXPECT_FLOAT_EQ(*std::get<Options>(parsed).renderScale, scale);
+    }
+    EXPECT_FALSE(std::get<Options>(Parse({})).renderScale.has_value())
+        << "without the flag the frame time chooses";
+}
 
 TEST(CommandLineTest, FrameTimeTakesItsWholeRangeEdgesIncluded) {
     for (const char* text : {"0.0001", "0.3333333333333333", "0.25"}) {

@@ -402,6 +402,13 @@ TEST_F(MenuFlowTest, SettingsChosenOnTheScreenAreKeptForTheNextRun) {
     const std::string line = app->StateLine();
     EXPECT_NE(line.find("\"language\":\"de\""), std::string::npos);
     EXPECT_NE(line.find("\"quality\":\"low\""), std::string::npos);
+    EXPECT_EQ(app->GetRenderer().quality, RenderQuality::Low) << "the renderer takes it at once";
+    ASSERT_EQ(Play("click QualityHigh\n"), 0);
+    EXPECT_EQ(app->GetRenderer().quality, RenderQuality::High);
+    ASSERT_EQ(Play("click QualityAuto\n"), 0);
+    EXPECT_EQ(app->GetRenderer().quality, RenderQuality::High)
+        << "a scripted run draws the automatic choice at full scale, the same on any machine";
+    ASSERT_EQ(Play("click QualityLow\n"), 0);
     EXPECT_NE(line.find("\"languages\":[\"en\",\"es\",\"de\"]"), std::string::npos);
 
     Open();
@@ -412,6 +419,7 @@ TEST_F(MenuFlowTest, SettingsChosenOnTheScreenAreKeptForTheNextRun) {
     EXPECT_TRUE(again.captions);
     EXPECT_FALSE(again.vibration);
     EXPECT_EQ(again.quality, Quality::Low);
+    EXPECT_EQ(app->GetRenderer().quality, RenderQuality::Low) << "and at the next start";
     EXPECT_EQ(Localization::Instance().CurrentLanguage(), "de");
     EXPECT_FLOAT_EQ(TheEngine().GetSystem<Renderer>()->gamma, 2.0f);
     // The controls show what is kept.

@@ -12,7 +12,6 @@ namespace gk::crypto::backend {
 
 struct Cipher {
     EVP_CIPHER_CTX* context = nullptr;
-    std::array<uint8_t, 32> key{};
     std::array<uint8_t, 16> iv{};
     ~Cipher() { EVP_CIPHER_CTX_free(context); }
 };
@@ -24,7 +23,6 @@ void CipherDeleter::operator()(Cipher* cipher) const {
 CipherPtr MakeCipher(bool encrypt, std::span<const uint8_t, 32> key,
                      std::span<const uint8_t, 16> iv) {
     CipherPtr cipher(new Cipher);
-    std::copy(key.begin(), key.end(), cipher->key.begin());
     std::copy(iv.begin(), iv.end(), cipher->iv.begin());
     cipher->context = EVP_CIPHER_CTX_new();
     if (!cipher->context || EVP_CipherInit_ex(cipher->context, EVP_aes_256_cbc(), nullptr,
@@ -36,9 +34,9 @@ CipherPtr MakeCipher(bool encrypt, std::span<const uint8_t, 32> key,
 }
 
 bool RunCipher(Cipher& cipher, std::span<const uint8_t> bytes, std::vector<uint8_t>& output) {
-    // Back to the IV, so a context used twice gives the same result both times.
-    if (EVP_CipherInit_ex(cipher.context, nullptr, nullptr, cipher.key.data(), cipher.iv.data(),
-                          -1) != 1) {
+    // Back to the IV, so a context used twice gives the same result both times; the key's
+    // schedule, made once, is kept.
+    if (EVP_CipherInit_ex(cipher.context, nullptr, nullptr, nullptr, cipher.iv.data(), -1) != 1) {
         ERR_clear_error();
         throw std::runtime_error("could not restart AES-256-CBC");
     }

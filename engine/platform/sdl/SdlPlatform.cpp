@@ -244,6 +244,10 @@ void SdlPlatform::EndFrame(int targetFrameRate) {
     (void)targetFrameRate;
 #else
     const Clock::time_point now = Clock::now();
+    lastWorkTime = workStart == Clock::time_point{}
+                       ? 0.0
+                       : std::chrono::duration<double>(now - workStart).count();
+    workStart = now;
     if (targetFrameRate <= 0 || lastFrameEnd == Clock::time_point{}) {
         lastFrameEnd = now;
         return;
@@ -256,6 +260,7 @@ void SdlPlatform::EndFrame(int targetFrameRate) {
     if (now < due) {
         std::this_thread::sleep_until(due);
         lastFrameEnd = due;
+        workStart = Clock::now();
     } else {
         lastFrameEnd = now;
     }

@@ -46,6 +46,7 @@ public:
     void PollEvents(Input& input, std::vector<AppEvent>& events) override;
     double FrameDelta() override;
     void EndFrame(int targetFrameRate) override;
+    [[nodiscard]] double LastFrameWorkTime() const override { return lastWorkTime; }
     // The game's screen: the window, or its 4:3 band when the window is taller (ScreenArea).
     [[nodiscard]] glm::ivec2 ScreenSize() const override { return {screenArea.z, screenArea.w}; }
     [[nodiscard]] DeviceType GetDeviceType() const override { return deviceType; }
@@ -90,6 +91,9 @@ private:
     std::unordered_map<long long, int> fingers;
     Clock::time_point lastFrameStart{};
     Clock::time_point lastFrameEnd{};
+    // When the frame being made began: the end of the last one's wait.
+    Clock::time_point workStart{};
+    double lastWorkTime = 0.0;
     bool firstFrame = true;
     // The first vibration motor SDL knows, opened at the first buzz; none where there is none.
     void* haptic = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSource.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/ShaderPrograms.h"
 
@@ -88,6 +90,12 @@ bool GlRenderDevice::Init(std::string& error) {
     if (!program) return false;
     uiProgram = Link(ui.vertex, ui.fragment, ui.name, error);
     if (!uiProgram) return false;
+    const ShaderProgramSource& composite = kShaderPrograms[3];
+    compositeProgram = Link(composite.vertex, composite.fragment, composite.name, error);
+    if (!compositeProgram) return false;
+    glUseProgram(compositeProgram);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uView"), 0);
+    glUniform1i(glGetUniformLocation(compositeProgram, "uLayer"), 1);
     brightnessProgram = Link(brightness.vertex, brightness.fragment, brightness.name, error);
     if (!brightnessProgram) return false;
     brightnessFrame = glGetUniformLocation(brightnessProgram, "uFrame");
@@ -124,6 +132,7 @@ bool GlRenderDevice::Init(std::string& error) {
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, uiStride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    glGenVertexArrays(1, &compositeVao);  // no arrays: its triangle comes from vertex numbers
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
     u = {at("uModel"),
          at("uViewProjection"),
@@ -136,12 +145,12 @@ bool GlRenderDevice::Init(std::string& error) {
          at("uLightCount"),
          at("uLightPosition"),
          at("uLightColor"),
-         at("uLightRange"),
+         at("uLightInverseRangeSquared"),
          at("uCameraPosition"),
          at("uFog"),
          at("uFogColor"),
-         at("uFogStart"),
-         at("uFogEnd")};
+         at("uFogEnd"),
+         at("uFogInverseSpan")};
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -164,50 +173,89 @@ GlRenderDevice::~GlRenderDevice() {
     }
     for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (colorTexture) glDeleteTextures(1, &colorTexture);
-    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-    if (shownFramebuffer) glDeleteFramebuffers(1, &shownFramebuffer);
-    if (shownBuffer) glDeleteRenderbuffers(1, &shownBuffer);
+    Release(screen);
+    Release(scaledView);
+    Release(captured);
+    Release(shown);
     if (brightnessProgram) glDeleteProgram(brightnessProgram);
     if (brightnessVao) glDeleteVertexArrays(1, &brightnessVao);
     if (curveTexture) glDeleteTextures(1, &curveTexture);
     if (program) glDeleteProgram(program);
     if (uiProgram) glDeleteProgram(uiProgram);
+    if (compositeProgram) glDeleteProgram(compositeProgram);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (compositeVao) glDeleteVertexArrays(1, &compositeVao);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
 }
 
-void GlRenderDevice::ResizeTarget(glm::ivec2 size) {
-    if (size == targetSize && framebuffer) return;
-    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
-    if (!colorTexture) glGenTextures(1, &colorTexture);
-    if (!depthBuffer) glGenRenderbuffers(1, &depthBuffer);
-    // A texture, so that the brightness pass can read the frame.
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
+void GlRenderDevice::Resize(Target& target, glm::ivec2 size, bool smooth) {
+    if (size == target.size && target.framebuffer) return;
+    if (!target.framebuffer) glGenFramebuffers(1, &target.framebuffer);
+    if (!target.color) glGenTextures(1, &target.color);
+    if (!target.depth) glGenRenderbuffers(1, &target.depth);
+    glBindTexture(GL_TEXTURE_2D, target.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    boundTexture = 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    boundTexture = target.color;
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer);
-    targetSize = size;
+                              target.depth);
+    target.size = size;
+}
+
+void GlRenderDevice::Release(Target& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color) glDeleteTextures(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
+void GlRenderDevice::Copy(const Target& from, unsigned into, glm::ivec2 at) {
+    const glm::ivec2 size = from.size;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(at.x, at.y, size.x, size.y);
+    UseProgram(uiProgram);
+    glUniform2f(uiScreenSize, static_cast<float>(size.x), static_cast<float>(size.y));
+    SetBlend(false);
+    SetDepthTest(false);
+    SetDepthWrite(false);
+    SetCulling(false);
+    const glm::vec2 far(size);
+    const UiVertex quad[6] = {{{0, 0}, {0, 0}, Color::white}, {{far.x, 0}, {1, 0}, Color::white},
+                              {far, {1, 1}, Color::white},    {{0, 0}, {0, 0}, Color::white},
+                              {far, {1, 1}, Color::white},    {{0, far.y}, {0, 1}, Color::white}};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    boundTexture = from.color;
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void GlRenderDevice::BeginFrame(const FrameData& data) {
     frame = data;
     ++frameNumber;
     stats = {};
-    ResizeTarget(glm::max(data.size, glm::ivec2(1)));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, targetSize.x, targetSize.y);
+    Resize(screen, glm::max(data.size, glm::ivec2(1)), false);
+    const glm::ivec2 viewSize = glm::max(
+        glm::ivec2(glm::round(glm::vec2(screen.size) * std::clamp(data.renderScale, 0.0f, 1.0f))),
+        glm::ivec2(1));
+    viewScaled = viewSize != screen.size;
+    layered = false;
+    if (viewScaled) Resize(scaledView, viewSize, true);
+    const Target& view = viewScaled ? scaledView : screen;
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    glViewport(0, 0, view.size.x, view.size.y);
     // Meshes wind their front faces clockwise as seen on screen (the world is left-handed).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -217,7 +265,7 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blend = false;
     depthWrite = true;
     glClearColor(data.clearColor.r, data.clearColor.g, data.clearColor.b, 1.0f);
@@ -235,8 +283,8 @@ void GlRenderDevice::BeginFrame(const FrameData& data) {
     glUniform3f(u.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
     glUniform1i(u.fog, s.fog ? 1 : 0);
     glUniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform1f(u.fogStart, s.fogStartDistance);
     glUniform1f(u.fogEnd, s.fogEndDistance);
+    glUniform1f(u.fogInverseSpan, 1.0f / std::max(s.fogEndDistance - s.fogStartDistance, 0.0001f));
     glUniform1i(u.mainTex, 0);
     glActiveTexture(GL_TEXTURE0);
     boundMaterial = nullptr;
@@ -298,17 +346,25 @@ unsigned GlRenderDevice::Bind(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     boundTexture = gpu.id;
     // Images are top row first; GL reads rows bottom first, so v = 0 is the bottom row.
-    std::vector<uint8_t> flipped(texture->image.rgba.size());
+    Image level(texture->Width(), texture->Height());
     const size_t row = static_cast<size_t>(texture->Width()) * 4;
     for (int y = 0; y < texture->Height(); ++y) {
-        std::memcpy(&flipped[static_cast<size_t>(y) * row],
-                    &texture->image.rgba[static_cast<size_t>(texture->Height() - 1 - y) * row],
-                    row);
+        std::memcpy(level.Pixel(0, y), texture->image.Pixel(0, texture->Height() - 1 - y), row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.rgba.data());
     const bool smooth = texture->filterMode == FilterMode::Bilinear;
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller copies are made here rather than by glGenerateMipmap, which on a software
+    // GPU compiles blit programs of its own in the middle of the first frame that shows one.
+    int last = 0;
+    while (smooth && (level.width > 1 || level.height > 1)) {
+        level = HalvedImage(level);
+        glTexImage2D(GL_TEXTURE_2D, ++last, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
+    // Levels left over from an earlier, larger picture are not part of this one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -328,7 +384,13 @@ void GlRenderDevice::SetBlend(bool on) {
 
 void GlRenderDevice::SetAdditive(bool on) {
     if (on == additive) return;
-    glBlendFunc(GL_SRC_ALPHA, on ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // Alpha gathers how much is covered (the UI layer of a scaled view is composited by it);
+    // added light covers nothing.
+    if (on) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     additive = on;
     ++stats.stateChanges;
 }
@@ -403,7 +465,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     float positions[kMaxLightsPerDraw * 3] = {}, colors[kMaxLightsPerDraw * 3] = {},
-                                        ranges[kMaxLightsPerDraw] = {};
+                                        inverseRangesSquared[kMaxLightsPerDraw] = {};
     for (int i = 0; i < item.lightCount; ++i) {
         const PointLightData& light = item.lights[static_cast<size_t>(i)];
         positions[i * 3] = light.position.x;
@@ -412,13 +474,13 @@ void GlRenderDevice::Draw(const DrawItem& item) {
         colors[i * 3] = light.color.r;
         colors[i * 3 + 1] = light.color.g;
         colors[i * 3 + 2] = light.color.b;
-        ranges[i] = light.range;
+        inverseRangesSquared[i] = 1.0f / std::max(light.range * light.range, 1e-8f);
     }
     glUniform1i(u.lightCount, item.lightCount);
     if (item.lightCount > 0) {
         glUniform3fv(u.lightPosition, item.lightCount, positions);
         glUniform3fv(u.lightColor, item.lightCount, colors);
-        glUniform1fv(u.lightRange, item.lightCount, ranges);
+        glUniform1fv(u.lightInverseRangeSquared, item.lightCount, inverseRangesSquared);
     }
 
     GpuMesh& gpu = Upload(*item.mesh);
@@ -431,10 +493,41 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     ++stats.drawCalls;
 }
 
+void GlRenderDevice::EndScene() {
+    if (!viewScaled) return;
+    viewScaled = false;
+    // What follows goes onto a clear layer of the screen's size; EndFrame lays it over the view.
+    layered = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.size.x, screen.size.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats.stateChanges;
+}
+
+void GlRenderDevice::Composite(unsigned into, glm::ivec2 at) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(at.x, at.y, screen.size.x, screen.size.y);
+    UseProgram(compositeProgram);
+    SetBlend(false);
+    SetDepthTest(false);
+    SetDepthWrite(false);
+    SetCulling(false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, screen.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scaledView.color);
+    boundTexture = scaledView.color;
+    glBindVertexArray(compositeVao);
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const UiBatch> batches) {
     if (vertices.empty() || batches.empty()) return;
     UseProgram(uiProgram);
-    glUniform2f(uiScreenSize, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
+    glUniform2f(uiScreenSize, static_cast<float>(screen.size.x), static_cast<float>(screen.size.y));
     SetBlend(true);
     SetAdditive(false);
     SetDepthTest(false);
@@ -484,7 +577,7 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const 
     boundMaterial = nullptr;
 }
 
-bool GlRenderDevice::ApplyBrightness() {
+bool GlRenderDevice::UpdateCurve() {
     if (frame.gamma != curveGamma) {
         const BrightnessTable table = MakeBrightnessTable(frame.gamma);
         curveGamma = frame.gamma;
@@ -495,58 +588,64 @@ bool GlRenderDevice::ApplyBrightness() {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RED, GL_UNSIGNED_BYTE, table.data());
         glActiveTexture(GL_TEXTURE0);
     }
-    if (curveIsIdentity) return false;
-    if (!shownFramebuffer) glGenFramebuffers(1, &shownFramebuffer);
-    if (!shownBuffer) glGenRenderbuffers(1, &shownBuffer);
-    if (shownSize != targetSize) {
-        glBindRenderbuffer(GL_RENDERBUFFER, shownBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetSize.x, targetSize.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, shownFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  shownBuffer);
-        shownSize = targetSize;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shownFramebuffer);
-    glViewport(0, 0, targetSize.x, targetSize.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    return !curveIsIdentity;
+}
+
+void GlRenderDevice::ApplyBrightness(const Target& from) {
+    Resize(shown, from.size, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, shown.framebuffer);
+    glViewport(0, 0, from.size.x, from.size.y);
+    SetDepthTest(false);
+    SetBlend(false);
+    SetCulling(false);
     UseProgram(brightnessProgram);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, curveTexture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    boundTexture = from.color;
+    boundMesh = nullptr;
+    boundMaterial = nullptr;
     glBindVertexArray(brightnessVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    // The next frame sets its own state from scratch (BeginFrame).
-    boundTexture = 0;
-    boundMaterial = nullptr;
-    blend = false;
-    depthTest = false;
-    culling = false;
-    return true;
 }
 
 void GlRenderDevice::EndFrame() {
-    glBindVertexArray(0);
-    shownIsCurrent = ApplyBrightness();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownIsCurrent ? shownFramebuffer : framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    EndScene();  // when nothing was drawn over the 3D view
+    // Through the brightness curve, the frame as drawn (the layer over the scaled view laid
+    // together first) goes into the shown target, which the window then shows.
+    shownIsCurrent = false;
+    if (UpdateCurve()) {
+        const Target* drawn = &screen;
+        if (layered) {
+            Resize(captured, screen.size, false);
+            Composite(captured.framebuffer, {0, 0});
+            drawn = &captured;
+        }
+        ApplyBrightness(*drawn);
+        shownIsCurrent = true;
+    }
+    lastStats = stats;  // showing the frame is not part of drawing it
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glm::ivec2 at{0, 0};
-    if (windowSize != targetSize && screenArea.z == targetSize.x && screenArea.w == targetSize.y) {
+    if (windowSize != screen.size && screenArea.z == screen.size.x &&
+        screenArea.w == screen.size.y) {
         // The screen is a band of a taller window: black above and below it.
         glViewport(0, 0, windowSize.x, windowSize.y);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         at = {screenArea.x, screenArea.y};
     }
-    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, at.x, at.y, at.x + targetSize.x,
-                      at.y + targetSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    lastStats = stats;
+    if (shownIsCurrent) {
+        Copy(shown, 0, at);
+    } else if (layered) {
+        Composite(0, at);
+    } else {
+        Copy(screen, 0, at);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     if (frameNumber % 300 == 0) Purge();
 }
 
@@ -568,19 +667,29 @@ void GlRenderDevice::Purge() {
 }
 
 Image GlRenderDevice::Capture(FrameStage stage) {
-    if (!framebuffer || targetSize.x <= 0 || targetSize.y <= 0) return {};
-    Image image(targetSize.x, targetSize.y);
+    const glm::ivec2 size = screen.size;
+    if (!screen.framebuffer || size.x <= 0 || size.y <= 0) return {};
+    // A scaled view's frame is shown composited, not kept: it is made again to be read.
+    const Target* frame = &screen;
+    if (stage == FrameStage::Shown && shownIsCurrent) {
+        frame = &shown;
+    } else if (layered) {
+        Resize(captured, size, false);
+        Composite(captured.framebuffer, {0, 0});
+        frame = &captured;
+    }
+    Image image(size.x, size.y);
     std::vector<uint8_t> rows(image.rgba.size());
-    const bool shown = stage == FrameStage::Shown && shownIsCurrent;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown ? shownFramebuffer : framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, targetSize.x, targetSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const size_t row = static_cast<size_t>(targetSize.x) * 4;
-    for (int y = 0; y < targetSize.y; ++y) {
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
         std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
-                    &rows[static_cast<size_t>(targetSize.y - 1 - y) * row], row);
+                    &rows[static_cast<size_t>(size.y - 1 - y) * row], row);
     }
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     return image;
 }
 

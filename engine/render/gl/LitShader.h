@@ -1,7 +1,8 @@
 #pragma once
 // The lit shader: a texture times a tint times the vertex colour, lit by ambient light and up to
 // eight point lights, then linear fog by the distance from the camera. Cutout materials discard
-// what lies under their cutoff.
+// what lies under their cutoff. Every pixel pays for every light of its draw, so a light costs
+// no square root and no division: its range comes as 1 / range^2, the fog's span as 1 / span.
 
 namespace gk::gl {
 
@@ -46,12 +47,12 @@ uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightPosition[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
-uniform float uLightRange[kMaxLights];
+uniform float uLightInverseRangeSquared[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
-uniform float uFogStart;
 uniform float uFogEnd;
+uniform float uFogInverseSpan;
 
 out vec4 fragColor;
 
@@ -65,16 +66,16 @@ void main() {
         for (int i = 0; i < kMaxLights; ++i) {
             if (i >= uLightCount) break;
             vec3 toLight = uLightPosition[i] - vWorldPosition;
-            float distance = length(toLight);
-            float fade = clamp(1.0 - (distance * distance) / (uLightRange[i] * uLightRange[i]), 0.0, 1.0);
-            float facing = max(dot(n, toLight / max(distance, 0.0001)), 0.0);
+            float squared = dot(toLight, toLight);
+            float fade = clamp(1.0 - squared * uLightInverseRangeSquared[i], 0.0, 1.0);
+            float facing = max(dot(n, toLight), 0.0) * inversesqrt(max(squared, 1e-8));
             light += uLightColor[i] * (facing * fade * fade);
         }
         rgb *= light;
     }
     if (uFog != 0) {
         float distance = length(vWorldPosition - uCameraPosition);
-        float clear = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+        float clear = clamp((uFogEnd - distance) * uFogInverseSpan, 0.0, 1.0);
         rgb = mix(uFogColor, rgb, clear);
     }
     fragColor = vec4(rgb, base.a);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/render/gl/BrightnessShader.h"
+#include "engine/render/gl/CompositeShader.h"
 #include "engine/render/gl/LitShader.h"
 #include "engine/render/gl/UiShader.h"
 
@@ -16,10 +17,11 @@ struct ShaderProgramSource {
     const char* fragment;
 };
 
-inline constexpr std::array<ShaderProgramSource, 3> kShaderPrograms{{
+inline constexpr std::array<ShaderProgramSource, 4> kShaderPrograms{{
     {"lit", kLitVertexShader, kLitFragmentShader},
     {"UI", kUiVertexShader, kUiFragmentShader},
     {"brightness", kBrightnessVertexShader, kBrightnessFragmentShader},
+    {"composite", kCompositeVertexShader, kCompositeFragmentShader},
 }};
 
 }  // namespace gk::gl

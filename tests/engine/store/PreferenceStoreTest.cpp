@@ -170,6 +170,27 @@ TEST_F(PreferenceStoreTest, ReadsSeeWritesThatAreNotFlushedYet) {
     EXPECT_FALSE(store.HasPendingWrites());
 }
 
+TEST_F(PreferenceStoreTest, ANewFileGetsItsTableWithItsFirstFlush) {
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+        ASSERT_TRUE(store.Flush()) << "nothing to write";
+        EXPECT_EQ(fs::file_size(dbPath), 0u) << "a start that writes nothing writes nothing";
+    }
+    {
+        PreferenceStore store;
+        ASSERT_EQ(store.Open(dbPath).status, Status::Ok) << "an empty file is a new store";
+        store.SetString("night", "2");
+        ASSERT_TRUE(store.Flush());
+        store.SetString("night", "3");
+        ASSERT_TRUE(store.Flush()) << "and the table is made once";
+    }
+    PreferenceStore store;
+    ASSERT_EQ(store.Open(dbPath).status, Status::Ok);
+    EXPECT_EQ(store.GetString("night"), "3");
+    EXPECT_EQ(RowsOnDisk(dbPath).size(), 1u);
+}
+
 TEST_F(PreferenceStoreTest, FlushedWritesSurviveAReopenInInsertionOrder) {
     {
         PreferenceStore store;

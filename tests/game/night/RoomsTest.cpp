@@ -252,7 +252,7 @@ TEST_F(RoomsTest, PausingSilencesTheMixAndResumingPlaysTheSameSourcesOn) {
     game->OnClickButtonResume();
     ASSERT_TRUE(mixer->GetFloat("volume", volume));
     EXPECT_FLOAT_EQ(volume, 0.0f);
-    EXPECT_TRUE(game->audioSources.empty());
+    EXPECT_TRUE(game->heldSounds.IsEmpty());
 }
 
 TEST_F(RoomsTest, ACrossFadeWithoutDurationCompletesWithinTheCall) {

@@ -14,6 +14,7 @@ namespace gk {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 TEST(AdsControllerTest, GrantsAtOnceRunningEndedThenWatchedThenCompletion) {
     AdsController ads;
@@ -241,6 +242,28 @@ TEST_F(LocalServicesTest, RemindersAreKeptForTheNextStartToCancel) {
     later.CancelNotification(1);
     later.CancelNotification(0);
     EXPECT_THAT(later.ScheduledIds(), ElementsAre(2));
+}
+
+TEST_F(LocalServicesTest, HeldChangesReachTheFileTogetherWhenTheOutermostEnds) {
+    const std::string path = (dir / "notifications.db").string();
+    LocalNotificationPlugin plugin(path, [] { return 1000.0; });
+    // What a start would find in the file now (a copy: the running plugin holds the file).
+    auto onDisk = [&] {
+        const std::filesystem::path copy = dir / "copy.db";
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        return LocalNotificationPlugin(copy.string(), nullptr).ScheduledIds();
+    };
+    plugin.BeginChanges();
+    plugin.SetNotification(1, "a", 1000, "Gloamkeep", "one", "t", 1, 1, 1, "i", "s", 0);
+    plugin.BeginChanges();
+    plugin.SetNotification(2, "a", 1000, "Gloamkeep", "two", "t", 1, 1, 1, "i", "s", 0);
+    plugin.EndChanges();
+    EXPECT_THAT(onDisk(), IsEmpty()) << "an inner end keeps holding";
+    plugin.SetNotification(3, "a", 1000, "Gloamkeep", "three", "t", 1, 1, 1, "i", "s", 0);
+    plugin.EndChanges();
+    EXPECT_THAT(onDisk(), ElementsAre(1, 2, 3));
+    plugin.CancelNotification(2);
+    EXPECT_THAT(onDisk(), ElementsAre(1, 3)) << "nothing held: each change is written at once";
 }
 
 }  // namespace
