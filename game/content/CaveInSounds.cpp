@@ -1,11 +1,11 @@
 #include "game/content/CaveInSounds.h"
 
 #include <cmath>
-#include <future>
 #include <numbers>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
+#include "engine/core/Work.h"
 #include "game/content/SoundParts.h"
 #include "game/content/VoiceParts.h"
 
@@ -201,18 +201,18 @@ std::shared_ptr<AudioClip> RoofComingDown(uint64_t seed) {
 const CaveInAssets& CaveInAssets::Get() {
     static const CaveInAssets made = [] {
         // Each is a pure function of its seed, so they are made side by side.
-        auto make = [](auto function) { return std::async(std::launch::async, function); };
+        auto make = [](auto function) { return StartWork(function); };
         auto stone = make([] { return StoneOnSkull(); });
         auto concussion = make([] { return Concussion(); });
         auto rumble = make([] { return RoofComingDown(); });
         auto roar0 = make([] { return GruskRoar(); });
         auto roar1 = make([] { return GruskRoar(0x6A05D); });
         CaveInAssets a;
-        a.stoneOnSkull = stone.get();
-        a.concussion = concussion.get();
-        a.rumble = rumble.get();
-        a.roars[0] = roar0.get();
-        a.roars[1] = roar1.get();
+        a.stoneOnSkull = stone.Get();
+        a.concussion = concussion.Get();
+        a.rumble = rumble.Get();
+        a.roars[0] = roar0.Get();
+        a.roars[1] = roar1.Get();
         return a;
     }();
     return made;
