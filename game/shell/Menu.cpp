@@ -57,6 +57,8 @@ Routine Menu::FirstFrame() {
         if (playerPrefs) {
             playerPrefs->SetIsFirstStart(false);
             playerPrefs->SavePrefs();
+            // The story leads into the first night, whatever a run from the command line set.
+            playerPrefs->SetCurrentNight(0);
         }
         if (faderGame) {
             faderGame->GetGameObject().SetActive(true);

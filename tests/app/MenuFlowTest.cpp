@@ -156,6 +156,20 @@ TEST_F(MenuFlowTest, TheWholeFirstStartGoesFromTheLoaderThroughConsentAndTheStor
     EXPECT_NE(app->StateLine().find("\"screen\":\"main\""), std::string::npos);
 }
 
+// A run begun at a night of its own (`--night 5`, won) reaches the menu before the consent was
+// ever given: the first start still goes down into the first night, not past the last one.
+TEST_F(MenuFlowTest, AFirstStartAfterANightPlayedFromTheCommandLineGoesDownIntoNightOne) {
+    Open();
+    PlayerPreferences::Instance()->SetCurrentNight(5);
+    ASSERT_EQ(Play("wait 3\nclick ButtonAcceptGDPR\nwait 3.6\ntap 640 360\nframes 3\nwait 9\n"), 0);
+    ASSERT_TRUE(TheMenu()->tapText->GetGameObject().ActiveSelf());
+    ASSERT_EQ(Play("tap 640 360\nframes 2\n"), 0);
+    ASSERT_EQ(Scene(), 2);
+    EXPECT_EQ(PlayerPreferences::Instance()->CurrentNight(), 0);
+    ASSERT_EQ(Play("wait 3.5\n"), 0);
+    EXPECT_NE(app->StateLine().find("\"night\":1,"), std::string::npos) << app->StateLine();
+}
+
 TEST_F(MenuFlowTest, ContinueResumesTheSavedNightAfterARestartWithoutTheStory) {
     OpenAfterFirstStart(2);
     Menu& menu = *TheMenu();
