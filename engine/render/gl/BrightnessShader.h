@@ -1,19 +1,9 @@
 #pragma once
 // The brightness pass: the drawn frame laid once over the screen through the player's curve, a
-// table of 256 steps per channel (BrightnessCurve). One triangle covers the screen; its corners
-// come from the vertex number, so it needs no vertex data.
+// table of 256 steps per channel (BrightnessCurve), over the screen's triangle
+// (ScreenTriangleShader.h).
 
 namespace gk::gl {
-
-inline constexpr const char* kBrightnessVertexShader = R"(
-out vec2 vUv;
-
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 inline constexpr const char* kBrightnessFragmentShader = R"(
 in vec2 vUv;

@@ -7,6 +7,7 @@
 #include "engine/render/gl/BrightnessShader.h"
 #include "engine/render/gl/CompositeShader.h"
 #include "engine/render/gl/LitShader.h"
+#include "engine/render/gl/ScreenTriangleShader.h"
 #include "engine/render/gl/UiShader.h"
 
 namespace gk::gl {
@@ -20,8 +21,8 @@ struct ShaderProgramSource {
 inline constexpr std::array<ShaderProgramSource, 4> kShaderPrograms{{
     {"lit", kLitVertexShader, kLitFragmentShader},
     {"UI", kUiVertexShader, kUiFragmentShader},
-    {"brightness", kBrightnessVertexShader, kBrightnessFragmentShader},
-    {"composite", kCompositeVertexShader, kCompositeFragmentShader},
+    {"brightness", kScreenTriangleVertexShader, kBrightnessFragmentShader},
+    {"composite", kScreenTriangleVertexShader, kCompositeFragmentShader},
 }};
 
 }  // namespace gk::gl
