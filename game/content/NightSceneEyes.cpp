@@ -27,13 +27,13 @@ struct EyeLook {
     float blinkSpeed;
 };
 
-// A lid sweeping over the eye and back: its scale across the eye's height, from the edge it
-// hangs on.
-std::shared_ptr<AnimationClip> Shutter(const char* name) {
+// A blink: shut by 0.1 s, held to 0.16 s, open again at 0.3 s. `open` and `shut` are the scale
+// across the eye's height at either end.
+std::shared_ptr<AnimationClip> Blink(const char* name, float open, float shut) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     clip->scales.push_back({"", AnimationCurve::Constant(0.0f, 0.3f, 1.0f),
-                            AnimationCurve{{0.0f, 0.0f}, {0.1f, 1.0f}, {0.16f, 1.0f}, {0.3f, 0.0f}},
+                            AnimationCurve{{0.0f, open}, {0.1f, shut}, {0.16f, shut}, {0.3f, open}},
                             AnimationCurve::Constant(0.0f, 0.3f, 1.0f)});
     return clip;
 }
@@ -69,8 +69,11 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
     auto dark = std::make_shared<Material>("Eyelid");
     dark->lit = false;
     dark->SetColor("_Color", {0.01f, 0.012f, 0.02f, 1.0f});
-    static const std::shared_ptr<AnimationClip> shutterUp = Shutter("shutterUp");
-    static const std::shared_ptr<AnimationClip> shutterDown = Shutter("shutterDown");
+    // A lid sweeps over the eye from the edge it hangs on; the glow round the eye closes with it,
+    // or a shut eye would still shine.
+    static const std::shared_ptr<AnimationClip> shutterUp = Blink("shutterUp", 0.0f, 1.0f);
+    static const std::shared_ptr<AnimationClip> shutterDown = Blink("shutterDown", 0.0f, 1.0f);
+    static const std::shared_ptr<AnimationClip> glowShut = Blink("glowShut", 1.0f, 0.0f);
 
     for (int side = -1; side <= 1; side += 2) {
         SceneObject& eye = engine.CreateObject(side < 0 ? "EyeL" : "EyeR", &face.GetTransform());
@@ -83,17 +86,22 @@ SceneObject& Pair(Engine& engine, const EyeLook& look) {
         shine.mesh = MeshBuilder::Sphere(1.0f, 8, 12);
         shine.SetSharedMaterial(glow);
         eyes.eyes.emplace_back(&shine);
-        // Flat discs behind the eye, each a little further back than the one inside it.
+        // Flat discs behind the eye, each a little further back than the one inside it, shutting
+        // with the lower lid.
+        SceneObject& haze = engine.CreateObject("Haze", &eye.GetTransform());
+        Animator& hazeShut = haze.AddComponent<Animator>();
+        hazeShut.AddState("shutterDown", glowShut);
+        eyes.eyeDown.emplace_back(&hazeShut);
         for (size_t ring = 0; ring < halos.size(); ++ring) {
-            SceneObject& disc = engine.CreateObject("Halo", &eye.GetTransform());
+            SceneObject& disc = engine.CreateObject("Halo", &haze.GetTransform());
             disc.GetTransform().SetLocalPosition(
                 {0.0f, 0.0f, -look.size * (1.2f + 0.2f * static_cast<float>(ring))});
             disc.GetTransform().SetLocalScale(
                 {look.size * kHalo[ring].radius, look.size * kHalo[ring].radius * 0.8f, 0.001f});
-            MeshRenderer& haze = disc.AddComponent<MeshRenderer>();
-            haze.mesh = MeshBuilder::Sphere(1.0f, 8, 12);
-            haze.SetSharedMaterial(halos[ring]);
-            eyes.eyes.emplace_back(&haze);
+            MeshRenderer& glowRing = disc.AddComponent<MeshRenderer>();
+            glowRing.mesh = MeshBuilder::Sphere(1.0f, 8, 12);
+            glowRing.SetSharedMaterial(halos[ring]);
+            eyes.eyes.emplace_back(&glowRing);
         }
         if (look.slit) {
             SceneObject& pupil = engine.CreateObject("Pupil", &eye.GetTransform());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,8 @@
 #include "game/machinery/Wind.h"
 #include "game/presentation/IntroAnimation.h"
 #include "game/presentation/ScalePulseUIObject.h"
+#include "game/threats/Eyes.h"
+#include "game/threats/EyesController.h"
 #include "game/threats/LightFlicker.h"
 #include "game/threats/SmoothShake.h"
 #include "game/threats/Torch.h"
@@ -356,6 +359,52 @@ TEST_F(NightSceneTest, EverySceneryTemplateDressesTheHub) {
         names.insert(root.name);
     }
     EXPECT_EQ(names.size(), g.sceneryTemplates.size());
+}
+
+// Mid-blink the lids are shut over both eyes of every pair, and the glow round each eye has
+// closed with them; once the blink is over the lids are open and the glow is back as it was.
+TEST_F(NightSceneTest, ABlinkShutsTheLidsAndTheGlowRoundTheEyesAlike) {
+    const AnimatorSystem animators(engine);  // what the game runs the lids with
+    const NightSceneParts parts(engine, tuning);
+    const auto* spawner = engine.scene.FindObjectOfType<EyesController>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(spawner->eyesTemplates.size(), 2u);
+    // The height across the eye of each part of the pair named `part`, in the world.
+    auto heights = [](const SceneObject& pair, std::string_view part) {
+        std::vector<float> found;
+        for (const MeshRenderer* shape : pair.GetComponentsInChildren<MeshRenderer>()) {
+            if (shape->GetGameObject().name != part) continue;
+            found.push_back(glm::length(glm::vec3(shape->GetTransform().LocalToWorld()[1])));
+        }
+        return found;
+    };
+    for (const Template& made : spawner->eyesTemplates) {
+        SceneObject& pair = engine.Instantiate(made, {0.0f, 1.0f, -3.0f}, glm::quat(1, 0, 0, 0));
+        SCOPED_TRACE(pair.name);
+        engine.RunFrame(1.0 / 30.0);
+        const std::vector<float> glowOpen = heights(pair, "Halo");
+        ASSERT_EQ(glowOpen.size(), 4u) << "two rings round each eye";
+        // Shown, and a blink due on the next frame.
+        Eyes& eyes = *pair.GetComponent<Eyes>();
+        eyes.isShowing = true;
+        eyes.timerShow = eyes.targetShow + 0.5f;
+        eyes.targetDuration = 100.0f;
+        eyes.timerBlink = eyes.targetBlink + 0.01f;
+        engine.RunFrame(1.0 / 30.0);
+        // Past 0.1 s into the blink (the frame that began it counted), at the pair's own speed.
+        for (float t = 0.0f; t < 0.1f; t += eyes.blinkSpeed / 30.0f) engine.RunFrame(1.0 / 30.0);
+        for (const float lid : heights(pair, "Skin")) EXPECT_GT(lid, 0.0f) << "shut";
+        const std::vector<float> glowShut = heights(pair, "Halo");
+        for (size_t ring = 0; ring < glowShut.size(); ++ring)
+            EXPECT_LT(glowShut[ring], 0.05f * glowOpen[ring]) << "ring " << ring;
+        eyes.blinkTimeoutMin = eyes.blinkTimeoutMax = 100.0f;
+        eyes.targetBlink = 100.0f;
+        for (int frame = 0; frame < 20; ++frame) engine.RunFrame(1.0 / 30.0);
+        for (const float lid : heights(pair, "Skin")) EXPECT_LT(lid, 1e-4f) << "open";
+        const std::vector<float> glowBack = heights(pair, "Halo");
+        for (size_t ring = 0; ring < glowBack.size(); ++ring)
+            EXPECT_NEAR(glowBack[ring], glowOpen[ring], 1e-4f) << "ring " << ring;
+    }
 }
 
 TEST_F(NightSceneTest, SceneTwoIsTheNight) {
