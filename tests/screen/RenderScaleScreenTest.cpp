@@ -53,6 +53,9 @@ bool Green(Rgb c) {
 
 class RenderScaleScreenTest : public ScreenTest {
 protected:
+    // A phone: the pointer of the shared display, wherever other tests' windows move it, is no
+    // touch (as a mouse, it could leave the button between press and release).
+    [[nodiscard]] std::optional<DeviceType> Device() const override { return DeviceType::Phone; }
     Transform& MakeCanvas() {
         SceneObject& object = engine->CreateObject("Canvas");
         auto& canvas = object.AddComponent<Canvas>();
@@ -131,9 +134,9 @@ TEST_F(RenderScaleScreenTest, UiOverAHalfScaleViewStaysSharpAndTakesTouchesWhere
     const Box drawn = PixelsWhere(half, Green);
     ASSERT_FALSE(drawn.Empty());
     auto tap = [&](glm::vec2 at) {
-        engine->input.Enqueue({InputEventType::MouseDown, at, 0});
+        engine->input.Enqueue({InputEventType::TouchDown, at, 0});
         engine->RunFrame(1.0 / 30.0);
-        engine->input.Enqueue({InputEventType::MouseUp, at, 0});
+        engine->input.Enqueue({InputEventType::TouchUp, at, 0});
         engine->RunFrame(1.0 / 30.0);
     };
     tap({static_cast<float>(drawn.minX) - 3.0f, drawn.Centre().y});
