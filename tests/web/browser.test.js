@@ -293,3 +293,34 @@ test("a second tab on the same saves says so and does not open them", { timeout:
     await close(browser);
   }
 });
+
+// Over plain http from another machine the page has no Web Locks, and tabs ask one another on a
+// BroadcastChannel instead: two tabs opened at once (a browser restoring its last session) still
+// leave the saves to one of them (a tab still asking answers as one that holds them).
+test("without Web Locks, of two tabs opened at once one takes the saves", { timeout: 600000 }, async () => {
+  const browser = await launch();
+  try {
+    const pages = await Promise.all([0, 1].map(async () => {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+      });
+      return page;
+    }));
+    await Promise.all(pages.map((page) => openGame(browser, "--seed 7", { page })));
+    // Each in front in turn, as a hidden tab draws no frames.
+    const states = [];
+    for (const page of pages) {
+      await page.bringToFront();
+      states.push(await until(page, () =>
+        window.gloamkeep.exitStatus !== null || window.gloamkeep.frameTimes.length >= 3));
+    }
+    const refused = states.filter((s) => s.exitStatus === 1);
+    const playing = states.filter((s) => s.exitStatus === null);
+    assert.strictEqual(playing.length, 1, "one tab plays");
+    assert.strictEqual(refused.length, 1, "the other is refused");
+    assert.match(refused[0].errors.join("\n"), /in use by another running copy of the game/);
+  } finally {
+    await close(browser);
+  }
+});
